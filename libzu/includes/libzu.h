@@ -1,0 +1,95 @@
+/* libzu: memory and string routines, number text, direct output and zu_printf.
+ *
+ * Every string a routine returns is a new heap block that the caller frees with free();
+ * a null result means an allocation failed or the input was refused. */
+#ifndef LIBZU_H
+#define LIBZU_H
+
+#include <stdarg.h>
+#include <stddef.h>
+
+#ifdef __cplusplus
+#define ZU_NOEXCEPT noexcept
+extern "C" {
+#else
+#define ZU_NOEXCEPT
+#endif
+
+#if defined(__GNUC__) || defined(__clang__)
+#define ZU_OWNED __attribute__((warn_unused_result))
+#define ZU_PRINTF_LIKE(fmt, args) __attribute__((format(printf, fmt, args)))
+#else
+#define ZU_OWNED
+#define ZU_PRINTF_LIKE(fmt, args)
+#endif
+
+/* Memory and string primitives */
+
+/* Stores the low 8 bits of c into the first len bytes of b; returns b. */
+void *zu_memset(void *b, int c, size_t len) ZU_NOEXCEPT;
+/* Stores 0 into the first n bytes of s. */
+void zu_bzero(void *s, size_t n) ZU_NOEXCEPT;
+/* Copies len bytes from src to dst, also when the two overlap; returns dst. */
+void *zu_memmove(void *dst, const void *src, size_t len) ZU_NOEXCEPT;
+/* Returns the number of bytes before the first NUL of str. */
+size_t zu_strlen(const char *str) ZU_NOEXCEPT;
+/* Returns the first position of s, its terminator included, whose byte read as a signed
+ * char equals c; null when none does. zu_strchr(s, 0) is the terminator of s. */
+char *zu_strchr(const char *s, int c) ZU_NOEXCEPT;
+/* Returns the first character of set, in set's order, that occurs in s (a pointer into
+ * set); null when none does or set is empty. */
+char *zu_strchrset(const char *s, const char *set) ZU_NOEXCEPT;
+/* Returns a new copy of src; null when out of memory. */
+char *zu_strdup(const char *src) ZU_NOEXCEPT ZU_OWNED;
+/* Compares as unsigned bytes; returns 0 for equal strings, else the difference of the
+ * first differing bytes. */
+int zu_strcmp(const char *s1, const char *s2) ZU_NOEXCEPT;
+/* Returns a new block of size + 1 zero bytes; null when out of memory. */
+char *zu_strnew(size_t size) ZU_NOEXCEPT ZU_OWNED;
+/* Returns a new block of size zero bytes; null when out of memory or size is 0. */
+void *zu_memalloc(size_t size) ZU_NOEXCEPT ZU_OWNED;
+/* Returns str1 followed by str2 as a new string and frees both, in every case; null when
+ * out of memory or either is null. */
+char *zu_concat_free(char *str1, char *str2) ZU_NOEXCEPT ZU_OWNED;
+
+/* Decimal text conversions */
+
+/* Reads white space, one optional sign and decimal digits from str; returns the value's
+ * low 32 bits as an int, -1 (no '-') or 0 (after '-') when it leaves the 64-bit range. */
+int zu_atoi(const char *str) ZU_NOEXCEPT;
+/* Returns the decimal text of n, '-' in front when negative; null when out of memory. */
+char *zu_itoa(long n) ZU_NOEXCEPT ZU_OWNED;
+/* Returns the decimal text of n; null when out of memory. */
+char *zu_utoa(unsigned long n) ZU_NOEXCEPT ZU_OWNED;
+
+/* Base conversion */
+
+/* Rewrites the heap string nbr (one optional '-', then digits of base_from) in the digits
+ * of base_to. Frees nbr when it is accepted, also if the result cannot be allocated;
+ * returns null, leaving nbr to the caller, when nbr, a base or the value is refused. */
+char *zu_convertbase_free(char *nbr, const char *base_from, const char *base_to) ZU_NOEXCEPT
+    ZU_OWNED;
+
+/* Direct output: one write(2) per byte to file descriptor 1, no allocation, safe in a
+ * signal handler. */
+
+/* Writes the byte c. */
+void zu_putchar(char c) ZU_NOEXCEPT;
+/* Writes nbr in the digits of base; writes nothing when base repeats a character, holds
+ * '+' or '-', or is shorter than 2. */
+void zu_putnbrbase(int nbr, const char *base) ZU_NOEXCEPT;
+
+/* Formatted output: one write(2) per byte to file descriptor 1. Allocates, so it is not
+ * safe in a signal handler. */
+
+/* Writes string with its conversions filled in from the arguments; returns the number of
+ * bytes written, or -1 when a conversion fails (the bytes before it stay written). */
+int zu_printf(const char *string, ...) ZU_NOEXCEPT ZU_PRINTF_LIKE(1, 2);
+/* As zu_printf, with the arguments taken from ap. */
+int zu_vprintf(const char *string, va_list ap) ZU_NOEXCEPT ZU_PRINTF_LIKE(1, 0);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

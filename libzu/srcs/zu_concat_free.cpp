@@ -1,0 +1,23 @@
+#include <stdlib.h>
+
+#include "libzu.h"
+
+char *zu_concat_free(char *str1, char *str2) noexcept {
+  // A null argument is a copy whose allocation failed: nothing to read, the other is freed.
+  if (str1 == nullptr || str2 == nullptr) {
+    free(str1);
+    free(str2);
+    return nullptr;
+  }
+  const size_t k = zu_strlen(str1);
+  const size_t m = zu_strlen(str2);
+  // The zero fill terminates the result.
+  auto *joined = static_cast<char *>(zu_memalloc(k + m + 1));
+  if (joined != nullptr) {
+    zu_memmove(joined, str1, k);
+    zu_memmove(joined + k, str2, m);
+  }
+  free(str1);
+  free(str2);
+  return joined;
+}

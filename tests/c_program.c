@@ -1,0 +1,23 @@
+/* Uses the library from C: prints "ff 255 -123 ok" and a newline. */
+#include <stdlib.h>
+
+#include "libzu.h"
+
+int main(void) {
+  char *hex = zu_convertbase_free(zu_utoa(255), "0123456789", "0123456789abcdef");
+  char *line = zu_concat_free(hex, zu_strdup(" "));
+  char *number = zu_itoa(-123);
+  if (line == NULL || number == NULL) return 1;
+  for (size_t i = 0; i < zu_strlen(line); i++) zu_putchar(line[i]);
+  zu_putnbrbase(zu_atoi(" 255"), "0123456789");
+  zu_putchar(' ');
+  for (size_t i = 0; number[i] != '\0'; i++) zu_putchar(number[i]);
+  free(line);
+  free(number);
+  if (zu_strcmp("abc", "abc") != 0) return 1;
+  zu_putchar(' ');
+  zu_putchar('o');
+  zu_putchar('k');
+  zu_putchar('\n');
+  return 0;
+}

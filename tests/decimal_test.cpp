@@ -1,0 +1,111 @@
+// Decimal text conversions.
+#include <gtest/gtest.h>
+#include <limits.h>
+#include <stdlib.h>
+
+#include <string>
+
+#include "heap_recorder.h"
+#include "libzu.h"
+
+using zu_test::HeapRecorder;
+
+namespace {
+
+TEST(ZuAtoi, ReadsSpaceSignAndDigitsAndWrapsToInt) {
+  struct Case {
+    std::string text;
+    int value;
+  };
+  const Case cases[] = {
+      {"57", 57},
+      {"   -57abc", -57},
+      {"\t\n\v\f\r+7", 7},
+      {"+-5", 0},
+      {"-+5", 0},
+      {"--5", 0},
+      {"- 5", 0},
+      {"", 0},
+      {"abc", 0},
+      {"-", 0},
+      {"007", 7},
+      {"\x08" "12", 0},
+      {"\x0e" "12", 0},
+      {"\xa0" "12", 0},
+      {"2147483647", 2147483647},
+      {"2147483648", INT_MIN},
+      {"-2147483648", INT_MIN},
+      {"-2147483649", 2147483647},
+      {"4294967295", -1},
+      {"4294967296", 0},
+      {"4294967297", 1},
+      {"9223372036854775800", -8},
+      {"9223372036854775807", -1},
+      {"9223372036854775808", -1},
+      {"-9223372036854775807", 1},
+      {"-9223372036854775808", 0},
+      {"-9223372036854775809", 0},
+      {"99999999999999999999", -1},
+      {"-99999999999999999999", 0},
+      {std::string(30, '0') + "57", 57},
+  };
+  for (const Case &c : cases) EXPECT_EQ(zu_atoi(c.text.c_str()), c.value) << '"' << c.text << '"';
+}
+
+TEST(ZuAtoi, NeverAllocates) {
+  HeapRecorder heap;
+  EXPECT_EQ(zu_atoi(" 123"), 123);
+  EXPECT_EQ(heap.allocations(), 0);
+}
+
+struct TextCase {
+  const char *text;
+  size_t bytes;
+};
+
+TEST(ZuItoa, WritesSignedDecimalInAnExactBlock) {
+  struct Case {
+    long n;
+    TextCase expected;
+  };
+  for (const Case &c : {Case{0, {"0", 2}}, Case{-5, {"-5", 3}}, Case{100, {"100", 4}},
+                        Case{-123, {"-123", 5}}, Case{INT_MIN, {"-2147483648", 12}},
+                        Case{LONG_MAX, {"9223372036854775807", 20}},
+                        Case{LONG_MIN, {"-9223372036854775808", 21}}}) {
+    HeapRecorder heap;
+    char *text = zu_itoa(c.n);
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text, c.expected.text);
+    EXPECT_EQ(heap.allocations(), 1);
+    EXPECT_EQ(heap.size_of(0), c.expected.bytes) << c.n;
+    free(text);
+  }
+}
+
+TEST(ZuUtoa, WritesUnsignedDecimalInAnExactBlock) {
+  struct Case {
+    unsigned long n;
+    TextCase expected;
+  };
+  for (const Case &c : {Case{0, {"0", 2}}, Case{4294967295ul, {"4294967295", 11}},
+                        Case{ULONG_MAX, {"18446744073709551615", 21}}}) {
+    HeapRecorder heap;
+    char *text = zu_utoa(c.n);
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text, c.expected.text);
+    EXPECT_EQ(heap.allocations(), 1);
+    EXPECT_EQ(heap.size_of(0), c.expected.bytes) << c.n;
+    free(text);
+  }
+}
+
+TEST(DecimalText, GivesNullWhenTheHeapIsExhausted) {
+  HeapRecorder heap;
+  heap.fail_at(1);
+  EXPECT_EQ(zu_itoa(-42), nullptr);
+  heap.fail_at(1);
+  EXPECT_EQ(zu_utoa(42), nullptr);
+  EXPECT_EQ(heap.live_blocks(), 0);
+}
+
+}  // namespace

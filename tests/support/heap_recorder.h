@@ -1,0 +1,37 @@
+// Records the heap traffic of the code linked into a test binary and can make the Nth
+// allocation fail. The binary is linked with -Wl,--wrap=malloc,--wrap=free, so every
+// malloc and free of the library and of the test itself passes through here.
+#ifndef ZU_TESTS_HEAP_RECORDER_H
+#define ZU_TESTS_HEAP_RECORDER_H
+
+#include <stddef.h>
+
+namespace zu_test {
+
+// Records from construction to destruction; one recorder at a time.
+class HeapRecorder {
+ public:
+  HeapRecorder();
+  ~HeapRecorder();
+  HeapRecorder(const HeapRecorder &) = delete;
+  HeapRecorder &operator=(const HeapRecorder &) = delete;
+
+  // The nth malloc from now on (1 for the next one) returns null; 0 fails none.
+  void fail_at(int n);
+  // Whether the failure asked for by fail_at has been injected.
+  bool failure_injected() const;
+
+  int allocations() const;        // mallocs asked for while recording, failed ones included
+  size_t size_of(int i) const;    // size asked for by the i-th of them, from 0
+  int frees() const;              // frees of blocks allocated while recording
+  int live_blocks() const;        // blocks allocated while recording and not freed
+  size_t live_bytes() const;
+  size_t peak_bytes() const;      // highest live_bytes seen
+  int peak_blocks() const;        // highest live_blocks seen
+  bool is_live(const void *block) const;
+  size_t size_of_block(const void *block) const;  // 0 when the block is not live
+};
+
+}  // namespace zu_test
+
+#endif

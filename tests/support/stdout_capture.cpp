@@ -1,0 +1,65 @@
+#include "stdout_capture.h"
+
+#include <stdio.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cassert>
+
+extern "C" ssize_t __real_write(int fd, const void *buffer, size_t count);
+
+namespace {
+
+struct State {
+  bool capturing;
+  int saved_stdout;
+  int file;
+  int write_calls;
+  int multi_byte_writes;
+};
+
+State state;
+
+}  // namespace
+
+extern "C" ssize_t __wrap_write(int fd, const void *buffer, size_t count) {
+  if (state.capturing && fd == STDOUT_FILENO) {
+    state.write_calls++;
+    if (count != 1) state.multi_byte_writes++;
+  }
+  return __real_write(fd, buffer, count);
+}
+
+namespace zu_test {
+
+StdoutCapture::StdoutCapture() {
+  assert(!state.capturing);
+  fflush(stdout);
+  state = State{true, dup(STDOUT_FILENO), memfd_create("stdout", 0), 0, 0};
+  assert(state.saved_stdout >= 0 && state.file >= 0);
+  dup2(state.file, STDOUT_FILENO);
+}
+
+StdoutCapture::~StdoutCapture() {
+  dup2(state.saved_stdout, STDOUT_FILENO);
+  close(state.saved_stdout);
+  close(state.file);
+  state = State{};
+}
+
+std::string StdoutCapture::bytes() const {
+  std::string text;
+  char chunk[4096];
+  for (off_t at = 0;;) {
+    const ssize_t n = pread(state.file, chunk, sizeof chunk, at);
+    if (n <= 0) break;
+    text.append(chunk, static_cast<size_t>(n));
+    at += n;
+  }
+  return text;
+}
+
+int StdoutCapture::write_calls() const { return state.write_calls; }
+int StdoutCapture::multi_byte_writes() const { return state.multi_byte_writes; }
+
+}  // namespace zu_test

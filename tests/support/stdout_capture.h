@@ -1,0 +1,39 @@
+// Captures what is written to file descriptor 1, byte for byte, and counts the write(2)
+// calls made on it by the code linked into the test binary (linked with
+// -Wl,--wrap=write).
+#ifndef ZU_TESTS_STDOUT_CAPTURE_H
+#define ZU_TESTS_STDOUT_CAPTURE_H
+
+#include <string>
+
+namespace zu_test {
+
+class StdoutCapture {
+ public:
+  StdoutCapture();   // from now on, file descriptor 1 goes to a private file
+  ~StdoutCapture();  // restores file descriptor 1
+  StdoutCapture(const StdoutCapture &) = delete;
+  StdoutCapture &operator=(const StdoutCapture &) = delete;
+
+  std::string bytes() const;   // everything written so far, NUL bytes included
+  int write_calls() const;     // write(2) calls on file descriptor 1 so far
+  int multi_byte_writes() const;  // those of them that asked for other than one byte
+};
+
+// What a call writes to file descriptor 1, and how.
+struct Written {
+  std::string bytes;
+  int write_calls;
+  int multi_byte_writes;
+};
+
+template <typename F>
+Written capture_stdout(F &&call) {
+  StdoutCapture capture;
+  call();
+  return {capture.bytes(), capture.write_calls(), capture.multi_byte_writes()};
+}
+
+}  // namespace zu_test
+
+#endif
