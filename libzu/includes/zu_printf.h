@@ -1,4 +1,10 @@
-// The steps of the formatted-output engine, in the library's namespace.
+// The steps of the formatted-output engine. They live in the library's namespace, so
+// that no user function of the same name can collide with them; the tests call each one.
+//
+// A conversion word is cut off the format (next_word), split into its head and its type
+// (specifier), converted into a raw print (zu_convert), shaped by the flag pipeline
+// (zu_flag_transform) and written (zu_put_word). Every stage that takes a print owns it:
+// it returns the same block or a new one, and frees the print when it returns null.
 #ifndef ZU_PRINTF_H
 #define ZU_PRINTF_H
 
@@ -6,6 +12,73 @@
 
 #include "libzu.h"
 
-namespace zu {}  // namespace zu
+namespace zu {
+
+inline constexpr char kFlagChars[] = "#0- +'";
+inline constexpr char kDigits[] = "0123456789";
+inline constexpr char kLengthLetters[] = "hl";
+inline constexpr char kConversionLetters[] = "diuxXcspefgn%";
+inline constexpr char kHeadChars[] = "#0- +'0123456789.*";
+
+// Whether c is one of class_chars. NUL belongs to no class: it is tested first because
+// zu_strchr also finds the class string's own terminator.
+inline bool in_class(char c, const char *class_chars) noexcept {
+  return c != '\0' && zu_strchr(class_chars, c) != nullptr;
+}
+
+// Segmentation.
+
+// The next word of the format as a new block, the cursor *string moved past it; null,
+// the cursor unmoved, when the format is used up or the word cannot be allocated.
+[[nodiscard]] char *next_word(const char **string) noexcept;
+// The length of the word at s; 0 at the end of the format, -1 when it exceeds an int.
+int word_length(const char *s) noexcept;
+// The length of a width or precision field at s: an optional '*', then digits.
+int width_precision(const char *s) noexcept;
+
+// Driver.
+
+// The words of the format at cursor, written with their conversions from ap: the number
+// of bytes written, or -1.
+int print_words(const char *cursor, va_list *ap) noexcept;
+// Null for a literal word ('%%' edited into "%"); otherwise cuts the word down to its
+// head and returns its type as a new block (null too when that cannot be allocated).
+[[nodiscard]] char *specifier(char *s) noexcept;
+// The final text of a conversion word, its size in *size; frees the head s. Null when
+// the conversion fails.
+[[nodiscard]] char *convert_with_flags(char *s, va_list *ap, const char *type,
+                                       int *size) noexcept;
+// Writes the first size bytes of s, one write(2) each; frees type and s.
+int zu_put_word(char *s, char *type, int size) noexcept;
+// Replaces the first '*' of the head *string by the decimal text of nbr (a new head, the
+// old one freed): 1, or 0 with the head unchanged when out of memory.
+int zu_expand_star(int nbr, char **string) noexcept;
+
+// Conversion.
+
+// Expands the stars of the head *s, then fetches the value and returns its raw print;
+// null when the type converts nothing or out of memory.
+[[nodiscard]] char *zu_convert(va_list *ap, const char *type, char **s) noexcept;
+[[nodiscard]] char *conv_i(char c, long i) noexcept;
+[[nodiscard]] char *conv_u(char c, unsigned long i) noexcept;
+
+// The flag pipeline.
+
+// Runs every stage over print in order; the final text, its size in *size.
+[[nodiscard]] char *zu_flag_transform(char *s, char *print, const char *type,
+                                      int *size) noexcept;
+// Cuts a string or zero-extends a number to the precision; voids the '0' flags of s.
+[[nodiscard]] char *zu_precision(char *s, char *print, const char *type) noexcept;
+[[nodiscard]] char *precision_int(char *print, int precision) noexcept;
+// Pads to the width and sets *size.
+[[nodiscard]] char *zu_width(char *s, char *print, int *size, const char *type) noexcept;
+// print padded to width; s holds the '%' and the flag characters only.
+[[nodiscard]] char *width_flags(char *print, const char *s, int width, int zero) noexcept;
+[[nodiscard]] char *zu_plus(const char *s, char *print, const char *type) noexcept;
+[[nodiscard]] char *zu_sharp(const char *s, char *print, const char *type) noexcept;
+char *zu_sharp_again(const char *s, char *print, const char *type) noexcept;
+[[nodiscard]] char *zu_space(const char *s, char *print, const char *type, int *size) noexcept;
+
+}  // namespace zu
 
 #endif

@@ -1,0 +1,118 @@
+#include <limits.h>
+#include <stdlib.h>
+
+#include "zu_printf.h"
+
+namespace zu {
+
+namespace {
+
+// specifier returns null for a literal word and when it cannot allocate a type; only
+// the second leaves a conversion word behind ('%%' has become "%" by then).
+bool is_conversion_word(const char *s) noexcept { return s[0] == '%' && s[1] != '\0'; }
+
+}  // namespace
+
+char *specifier(char *s) noexcept {
+  if (s[0] != '%' || s[1] == '\0') return nullptr;
+  if (s[1] == '%') {
+    s[1] = '\0';
+    return nullptr;
+  }
+  size_t i = 1;
+  while (in_class(s[i], kHeadChars)) i++;
+  char *type = zu_strdup(s + i);
+  if (type == nullptr) return nullptr;
+  zu_bzero(s + i, zu_strlen(s + i));
+  return type;
+}
+
+int zu_expand_star(int nbr, char **string) noexcept {
+  const char *head = *string;
+  const char *star = zu_strchr(head, '*');
+  if (star == nullptr) return 0;
+  char *number = zu_itoa(nbr);
+  if (number == nullptr) return 0;
+  const size_t digits = zu_strlen(number);
+  const size_t length = zu_strlen(head);
+  const auto before = static_cast<size_t>(star - head);
+  // The head without its '*', the number in its place, and the zero fill's terminator.
+  auto *expanded = static_cast<char *>(zu_memalloc(length + digits));
+  if (expanded == nullptr) {
+    free(number);
+    return 0;
+  }
+  zu_memmove(expanded, head, before);
+  zu_memmove(expanded + before, number, digits);
+  zu_memmove(expanded + before + digits, star + 1, length - before - 1);
+  free(number);
+  free(*string);
+  *string = expanded;
+  return 1;
+}
+
+char *convert_with_flags(char *s, va_list *ap, const char *type, int *size) noexcept {
+  char *head = s;
+  char *print = zu_convert(ap, type, &head);
+  char *final_text = print == nullptr ? nullptr : zu_flag_transform(head, print, type, size);
+  free(head);
+  return final_text;
+}
+
+int zu_put_word(char *s, char *type, int size) noexcept {
+  // NUL bytes are written too: a %c of the character 0 counts one in size.
+  for (int i = 0; i < size; i++) zu_putchar(s[i]);
+  free(type);
+  free(s);
+  return size > 0 ? size : 0;
+}
+
+int print_words(const char *cursor, va_list *ap) noexcept {
+  int length = 0;
+  for (;;) {
+    char *s = next_word(&cursor);
+    // Null with bytes left at the cursor: the word could not be cut.
+    if (s == nullptr) return cursor[0] == '\0' ? length : -1;
+    char *type = specifier(s);
+    int size = 0;
+    if (type == nullptr) {
+      if (is_conversion_word(s)) {
+        free(s);
+        return -1;
+      }
+      size = static_cast<int>(zu_strlen(s));
+    } else {
+      s = convert_with_flags(s, ap, type, &size);
+      if (s == nullptr) {
+        free(type);
+        return -1;
+      }
+    }
+    // The result is an int: a total beyond it fails before anything of the word is written.
+    if (size > INT_MAX - length) {
+      free(type);
+      free(s);
+      return -1;
+    }
+    length += zu_put_word(s, type, size);
+  }
+}
+
+}  // namespace zu
+
+int zu_vprintf(const char *string, va_list ap) noexcept {
+  // A copy, because the stages advance the list through a pointer to it.
+  va_list args;
+  va_copy(args, ap);
+  const int length = zu::print_words(string, &args);
+  va_end(args);
+  return length;
+}
+
+int zu_printf(const char *string, ...) noexcept {
+  va_list ap;
+  va_start(ap, string);
+  const int length = zu_vprintf(string, ap);
+  va_end(ap);
+  return length;
+}
