@@ -29,7 +29,9 @@ struct State {
   size_t live_bytes;
   size_t peak_bytes;
   int peak_blocks;
+  long (*clock)();
   size_t logged_sizes[kMaxLogged];
+  long logged_stamps[kMaxLogged];
 };
 
 State state;
@@ -45,6 +47,7 @@ void reset(bool recording) {
   state.live_bytes = 0;
   state.peak_bytes = 0;
   state.peak_blocks = 0;
+  state.clock = nullptr;
 }
 
 int find_live(const void *block) {
@@ -59,7 +62,10 @@ int find_live(const void *block) {
 extern "C" void *__wrap_malloc(size_t size) {
   if (!state.recording) return __real_malloc(size);
   const int index = state.allocations++;
-  if (index < kMaxLogged) state.logged_sizes[index] = size;
+  if (index < kMaxLogged) {
+    state.logged_sizes[index] = size;
+    state.logged_stamps[index] = state.clock == nullptr ? 0 : state.clock();
+  }
   if (state.fail_at != 0 && index + 1 == state.fail_at) {
     state.injected = true;
     return nullptr;
@@ -106,6 +112,11 @@ int HeapRecorder::live_blocks() const { return state.live_count; }
 size_t HeapRecorder::live_bytes() const { return state.live_bytes; }
 size_t HeapRecorder::peak_bytes() const { return state.peak_bytes; }
 int HeapRecorder::peak_blocks() const { return state.peak_blocks; }
+void HeapRecorder::stamp_with(long (*clock)()) { state.clock = clock; }
+long HeapRecorder::stamp_of(int i) const {
+  assert(i >= 0 && i < state.allocations && i < kMaxLogged);
+  return state.logged_stamps[i];
+}
 bool HeapRecorder::is_live(const void *block) const { return find_live(block) >= 0; }
 size_t HeapRecorder::size_of_block(const void *block) const {
   const int i = find_live(block);

@@ -29,6 +29,9 @@ class HeapRecorder {
   size_t peak_bytes() const;      // highest live_bytes seen
   int peak_blocks() const;        // highest live_blocks seen
   bool is_live(const void *block) const;
+  // Stamps every malloc from now on with clock(), read when it is asked for.
+  void stamp_with(long (*clock)());
+  long stamp_of(int i) const;     // the stamp of the i-th malloc, from 0
   size_t size_of_block(const void *block) const;  // 0 when the block is not live
 };
 

@@ -60,6 +60,7 @@ std::string StdoutCapture::bytes() const {
 }
 
 int StdoutCapture::write_calls() const { return state.write_calls; }
+long StdoutCapture::calls_so_far() { return state.write_calls; }
 int StdoutCapture::multi_byte_writes() const { return state.multi_byte_writes; }
 
 }  // namespace zu_test

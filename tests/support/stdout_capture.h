@@ -18,6 +18,7 @@ class StdoutCapture {
   std::string bytes() const;   // everything written so far, NUL bytes included
   int write_calls() const;     // write(2) calls on file descriptor 1 so far
   int multi_byte_writes() const;  // those of them that asked for other than one byte
+  static long calls_so_far();     // write_calls() of the capture running now, or 0
 };
 
 // What a call writes to file descriptor 1, and how.

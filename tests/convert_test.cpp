@@ -1,0 +1,138 @@
+// Star expansion and raw prints.
+#include <gtest/gtest.h>
+#include <limits.h>
+#include <stdarg.h>
+
+#include <string>
+
+#include "heap_recorder.h"
+#include "printf_support.h"
+#include "zu_printf.h"
+
+using zu_test::HeapRecorder;
+
+namespace {
+
+// The raw print of a conversion of type, with *head expanded; null when it fails.
+char *convert(char **head, const char *type, ...) {
+  va_list ap;
+  va_start(ap, type);
+  char *print = zu::zu_convert(&ap, type, head);
+  va_end(ap);
+  return print;
+}
+
+TEST(ZuConvert, ExpandsStarsInHeadOrder) {
+  struct Case {
+    const char *before;
+    int first, second;
+    const char *after;
+  };
+  const Case cases[] = {
+      {"%*", 5, 0, "%5"},       {"%*", -5, 0, "%-5"},       {"%*.*", 6, 3, "%6.3"},
+      {"%-*.*", 10, 4, "%-10.4"}, {"%.*", -3, 0, "%.-3"},    {"%*5", 3, 0, "%35"},
+      {"%*5", -3, 0, "%-35"},   {"%0*", -12, 0, "%0-12"},   {"%*.*3", 5, 2, "%5.23"},
+      {"%*", INT_MIN, 0, "%-2147483648"},
+  };
+  for (const Case &c : cases) {
+    HeapRecorder heap;
+    char *head = zu_strdup(c.before);
+    // The type '%' converts without fetching, so only the stars take arguments.
+    char *print = convert(&head, "%", c.first, c.second);
+    ASSERT_NE(print, nullptr);
+    EXPECT_STREQ(head, c.after) << c.before;
+    EXPECT_EQ(heap.size_of_block(head), zu_strlen(c.after) + 1) << "exact block";
+    EXPECT_EQ(heap.live_blocks(), 2) << "the old heads are freed";
+    free(print);
+    free(head);
+  }
+}
+
+TEST(ZuConvert, FetchesAStarEvenWhenTheTypeConvertsNothing) {
+  char *head = zu_strdup("%*");
+  EXPECT_EQ(convert(&head, "n", 7), nullptr);
+  EXPECT_STREQ(head, "%7");
+  free(head);
+}
+
+#define EXPECT_RAW(expected, type, ...)                                   \
+  do {                                                                     \
+    char *head = zu_strdup("%");                                           \
+    char *print = convert(&head, type, __VA_ARGS__);                       \
+    ASSERT_NE(print, nullptr) << type;                                     \
+    EXPECT_EQ(std::string(print), std::string(expected)) << type;          \
+    free(print);                                                           \
+    free(head);                                                            \
+  } while (0)
+
+TEST(ZuConvert, MakesTheRawPrintOfEachConversion) {
+  EXPECT_RAW("0", "d", 0);
+  EXPECT_RAW("-7", "i", -7);
+  EXPECT_RAW("-2147483648", "d", INT_MIN);
+  EXPECT_RAW("-9223372036854775808", "ld", LONG_MIN);
+  EXPECT_RAW("-9223372036854775808", "lli", LONG_MIN);
+  EXPECT_RAW("70000", "hd", 70000);
+  EXPECT_RAW("4294967295", "u", -1);
+  EXPECT_RAW("18446744073709551615", "lu", -1L);
+  EXPECT_RAW("ff", "x", 255);
+  EXPECT_RAW("FF", "X", 255);
+  EXPECT_RAW("0", "x", 0);
+  EXPECT_RAW("ffffffff", "x", -1);
+  EXPECT_RAW("ffffffffffffffff", "lx", -1L);
+  EXPECT_RAW("FFFFFFFFFFFFFFFF", "hhllX", -1L);
+  EXPECT_RAW("0", "p", static_cast<void *>(nullptr));
+  EXPECT_RAW("abc123", "p", reinterpret_cast<void *>(0xabc123));
+  EXPECT_RAW("A", "c", 65);
+  EXPECT_RAW("A", "c", 321);
+  EXPECT_RAW("A", "lc", 0x7fffffff00000041L);
+  EXPECT_RAW("", "c", 0);
+  EXPECT_RAW("hi", "s", "hi");
+  EXPECT_RAW("hi", "ls", "hi");
+  EXPECT_RAW("(null)", "s", static_cast<char *>(nullptr));
+  EXPECT_RAW("%", "%", 0);
+}
+
+TEST(ZuConvert, FailsForTypesThatConvertNothing) {
+  for (const char *type : {"f", "e", "g", "n", "", "h", "hl"}) {
+    HeapRecorder heap;
+    char *head = zu_strdup("%");
+    EXPECT_EQ(convert(&head, type, 1), nullptr) << type;
+    free(head);
+    EXPECT_EQ(heap.live_blocks(), 0);
+  }
+}
+
+TEST(ZuConvert, KeepsTheCurrentHeadWhenAStarCannotBeExpanded) {
+  for (int failing : {1, 2}) {  // the number's text, then the new head
+    HeapRecorder heap;
+    char *head = zu_strdup("%*.*");
+    char *first_head = head;
+    heap.fail_at(2 + failing);  // after the first star's two blocks
+    EXPECT_EQ(convert(&head, "d", 5, 3, 1), nullptr);
+    EXPECT_NE(head, first_head) << "the first star was expanded";
+    EXPECT_STREQ(head, "%5.*");
+    free(head);
+    EXPECT_EQ(heap.live_blocks(), 0);
+  }
+}
+
+TEST(ZuConvert, FreesEveryBlockItMadeWhenAConversionFails) {
+  const auto fails_cleanly = [](const char *type, auto value) {
+    for (int failing = 1; failing <= 2; failing++) {
+      HeapRecorder heap;
+      char *head = zu_strdup("%");
+      heap.fail_at(failing);
+      char *print = convert(&head, type, value);
+      if (heap.failure_injected()) {
+        EXPECT_EQ(print, nullptr) << type;
+      }
+      free(print);
+      free(head);
+      EXPECT_EQ(heap.live_blocks(), 0) << type << " failing at " << failing;
+    }
+  };
+  for (const char *type : {"d", "c", "u", "x", "X"}) fails_cleanly(type, 255);
+  for (const char *type : {"p", "s"}) fails_cleanly(type, "abc");
+}
+
+}  // namespace

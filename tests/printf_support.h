@@ -1,0 +1,42 @@
+// Helpers shared by the engine's tests.
+#ifndef ZU_TESTS_PRINTF_SUPPORT_H
+#define ZU_TESTS_PRINTF_SUPPORT_H
+
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+
+#include "libzu.h"
+#include "stdout_capture.h"
+
+namespace zu_test {
+
+// What one zu_printf call wrote and returned.
+struct Printed {
+  std::string bytes;
+  int result;
+  int write_calls;
+  int multi_byte_writes;
+};
+
+// The format is passed at run time, so formats that the compiler's printf checks would
+// flag (they belong to this format language) go through unchecked.
+template <typename... Args>
+Printed print(const char *format, Args... args) {
+  int result = 0;
+  const Written written = capture_stdout([&] { result = zu_printf(format, args...); });
+  return {written.bytes, result, written.write_calls, written.multi_byte_writes};
+}
+
+// A heap copy of text in a block of exactly its size, so that a sanitizer sees any read
+// beyond its terminator.
+inline char *heap_copy(const std::string &text) {
+  auto *copy = static_cast<char *>(malloc(text.size() + 1));
+  memcpy(copy, text.c_str(), text.size() + 1);
+  return copy;
+}
+
+}  // namespace zu_test
+
+#endif
