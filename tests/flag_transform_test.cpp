@@ -163,6 +163,7 @@ TEST(Stages, FailCleanlyWhenTheirAllocationFails) {
     }
   }
   heap.fail_at(2);
+  size = 2;
   EXPECT_EQ(zu::zu_space("% ", zu_strdup("37"), "d", &size), nullptr);
   EXPECT_EQ(heap.live_blocks(), 0);
 }

@@ -82,7 +82,7 @@ class Generator {
     if (conversion == 'c') return 1 + pick(255) - (pick(8) == 0 ? 1 : 0);
     if (conversion == 'p') return 1 + static_cast<long>(random_() % 0xffffffffffffu);
     if (pick(3) == 0) return kEdges[pick(11)];
-    return static_cast<long>(random_()) - static_cast<long>(random_());
+    return static_cast<long>(random_() >> pick(64));
   }
 
   void add_width(Case &c) {
