@@ -25,11 +25,15 @@ long digit_of(char c, const char *base) noexcept {
 }  // namespace
 
 int is_base_valid(const char *base) noexcept {
+  // Every byte met so far: a repeat is found in one pass.
+  bool seen[UCHAR_MAX + 1] = {};
   for (unsigned long i = 0; base[i] != '\0'; i++) {
     const signed char c = static_cast<signed char>(base[i]);
     // 32 or less as a signed char: space, control characters and bytes 0x80 to 0xFF.
     if (c == '-' || c == '+' || c <= 32 || c == 127) return 0;
-    if (digit_of(base[i], base + i + 1) >= 0) return 0;
+    const auto byte = static_cast<unsigned char>(c);
+    if (seen[byte]) return 0;
+    seen[byte] = true;
   }
   return length_of(base) >= 2;
 }

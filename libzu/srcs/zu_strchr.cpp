@@ -1,10 +1,10 @@
 #include "libzu.h"
 
 char *zu_strchr(const char *s, int c) noexcept {
-  const size_t n = zu_strlen(s);
-  // The terminator at position n takes part: zu_strchr(s, 0) finds it.
-  for (size_t i = 0; i <= n; i++) {
+  // One pass, the terminator included: zu_strchr(s, 0) finds it. The engine's class tests
+  // call this for every byte of a format, so the string is not measured first.
+  for (size_t i = 0;; i++) {
     if (static_cast<signed char>(s[i]) == c) return const_cast<char *>(s + i);
+    if (s[i] == '\0') return nullptr;
   }
-  return nullptr;
 }

@@ -11,7 +11,7 @@ namespace {
 // zu_atoi would wrap a larger one round to some other width or precision.
 bool field_fits(const char *s) noexcept {
   const bool negative = s[0] == '-';
-  const unsigned long limit = negative ? 2147483648ul : 2147483647ul;
+  const unsigned long limit = negative ? 2147483648UL : 2147483647UL;
   unsigned long value = 0;
   for (const char *digit = s + negative; in_class(*digit, kDigits); digit++) {
     value = value * 10 + static_cast<unsigned long>(*digit - '0');

@@ -8,7 +8,7 @@ namespace zu {
 int width_precision(const char *s) noexcept {
   int j = s[0] == '*' ? 1 : 0;
   // Saturates: a word with such a field is longer than an int, and word_length says so.
-  while (in_class(s[j], kDigits) && j < INT_MAX) j++;
+  while (j < INT_MAX && in_class(s[j], kDigits)) j++;
   return j;
 }
 
@@ -18,10 +18,10 @@ int word_length(const char *s) noexcept {
   if (s[0] != '%') {
     while (s[i] != '\0' && s[i] != '%' && i <= INT_MAX) i++;
   } else {
-    while (in_class(s[i], kFlagChars) && i <= INT_MAX) i++;
+    while (i <= INT_MAX && in_class(s[i], kFlagChars)) i++;
     i += width_precision(s + i);
     if (s[i] == '.') i += 1 + width_precision(s + i + 1);
-    while (in_class(s[i], kLengthLetters) && i <= INT_MAX) i++;
+    while (i <= INT_MAX && in_class(s[i], kLengthLetters)) i++;
     if (in_class(s[i], kConversionLetters)) i++;
   }
   return i > INT_MAX ? -1 : static_cast<int>(i);
