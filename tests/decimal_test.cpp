@@ -3,7 +3,9 @@
 #include <limits.h>
 #include <stdlib.h>
 
+#include <initializer_list>
 #include <string>
+#include <tuple>
 
 #include "heap_recorder.h"
 #include "libzu.h"
@@ -58,45 +60,35 @@ TEST(ZuAtoi, NeverAllocates) {
   EXPECT_EQ(heap.allocations(), 0);
 }
 
-struct TextCase {
-  const char *text;
-  size_t bytes;
-};
-
-TEST(ZuItoa, WritesSignedDecimalInAnExactBlock) {
-  struct Case {
-    long n;
-    TextCase expected;
-  };
-  for (const Case &c : {Case{0, {"0", 2}}, Case{-5, {"-5", 3}}, Case{100, {"100", 4}},
-                        Case{-123, {"-123", 5}}, Case{INT_MIN, {"-2147483648", 12}},
-                        Case{LONG_MAX, {"9223372036854775807", 20}},
-                        Case{LONG_MIN, {"-9223372036854775808", 21}}}) {
+// Each call writes its text into one block of exactly its length plus the terminator.
+template <typename Number>
+void expect_exact_texts(char *(*to_text)(Number),
+                        std::initializer_list<std::tuple<Number, const char *, size_t>> cases) {
+  for (const auto &[n, expected, bytes] : cases) {
     HeapRecorder heap;
-    char *text = zu_itoa(c.n);
+    char *text = to_text(n);
     ASSERT_NE(text, nullptr);
-    EXPECT_STREQ(text, c.expected.text);
+    EXPECT_STREQ(text, expected);
     EXPECT_EQ(heap.allocations(), 1);
-    EXPECT_EQ(heap.size_of(0), c.expected.bytes) << c.n;
+    EXPECT_EQ(heap.size_of(0), bytes) << n;
     free(text);
   }
 }
 
+TEST(ZuItoa, WritesSignedDecimalInAnExactBlock) {
+  expect_exact_texts<long>(zu_itoa, {{0, "0", 2},
+                                     {-5, "-5", 3},
+                                     {100, "100", 4},
+                                     {-123, "-123", 5},
+                                     {INT_MIN, "-2147483648", 12},
+                                     {LONG_MAX, "9223372036854775807", 20},
+                                     {LONG_MIN, "-9223372036854775808", 21}});
+}
+
 TEST(ZuUtoa, WritesUnsignedDecimalInAnExactBlock) {
-  struct Case {
-    unsigned long n;
-    TextCase expected;
-  };
-  for (const Case &c : {Case{0, {"0", 2}}, Case{4294967295ul, {"4294967295", 11}},
-                        Case{ULONG_MAX, {"18446744073709551615", 21}}}) {
-    HeapRecorder heap;
-    char *text = zu_utoa(c.n);
-    ASSERT_NE(text, nullptr);
-    EXPECT_STREQ(text, c.expected.text);
-    EXPECT_EQ(heap.allocations(), 1);
-    EXPECT_EQ(heap.size_of(0), c.expected.bytes) << c.n;
-    free(text);
-  }
+  expect_exact_texts<unsigned long>(zu_utoa, {{0, "0", 2},
+                                              {4294967295ul, "4294967295", 11},
+                                              {ULONG_MAX, "18446744073709551615", 21}});
 }
 
 TEST(DecimalText, GivesNullWhenTheHeapIsExhausted) {
