@@ -86,6 +86,14 @@ bool exited_with(const std::optional<int> &status, int code) {
   return status.has_value() && WIFEXITED(*status) && WEXITSTATUS(*status) == code;
 }
 
+// A refusal or a failure: status 1, this one line on standard error, nothing on standard
+// output.
+void expect_failure(const ClientRun &client, const std::string &line, const std::string &what) {
+  EXPECT_TRUE(exited_with(client.status, 1)) << what;
+  EXPECT_EQ(client.err, line + "\n") << what;
+  EXPECT_EQ(client.out, "") << what;
+}
+
 TEST_F(Client, PrintsItsUsageForAWrongArgumentCount) {
   const std::vector<std::vector<std::string>> argument_lists = {
       {}, {"4711"}, {"4711", "SIGUSR1", "SIGUSR2"}};
@@ -138,9 +146,7 @@ TEST_F(Client, RefusesAPidOutsideOneToTheLargestInt) {
       "99999999999999999999", "-99999999999999999999"};
   for (const std::string &pid_text : pid_texts) {
     const ClientRun client = run({pid_text, "SIGUSR1"});
-    EXPECT_TRUE(exited_with(client.status, 1)) << "'" << pid_text << "'";
-    EXPECT_EQ(client.err, "client: invalid server pid: '" + pid_text + "'\n");
-    EXPECT_EQ(client.out, "");
+    expect_failure(client, "client: invalid server pid: '" + pid_text + "'", pid_text);
     EXPECT_TRUE(client.kills.empty()) << "'" << pid_text << "'";
   }
 }
@@ -148,19 +154,15 @@ TEST_F(Client, RefusesAPidOutsideOneToTheLargestInt) {
 TEST_F(Client, RefusesAWordOtherThanSigusr1AndSigusr2) {
   for (const std::string word : {"sigusr1", "SIGUSR", "SIGUSR1x", "SIGUSR1 ", "", "SIGUSR3"}) {
     const ClientRun client = run({"4711", word});
-    EXPECT_TRUE(exited_with(client.status, 1)) << "'" << word << "'";
-    EXPECT_EQ(client.err,
-              "client: unknown message: '" + word + "' (expected SIGUSR1 or SIGUSR2)\n");
-    EXPECT_EQ(client.out, "");
+    expect_failure(client, "client: unknown message: '" + word + "' (expected SIGUSR1 or SIGUSR2)",
+                   word);
     EXPECT_TRUE(client.kills.empty()) << "'" << word << "'";
   }
 }
 
 TEST_F(Client, NamesThePidFirstWhenBothArgumentsAreBad) {
   const ClientRun client = run({"-1", "sigusr1"});
-  EXPECT_TRUE(exited_with(client.status, 1));
-  EXPECT_EQ(client.err, "client: invalid server pid: '-1'\n");
-  EXPECT_EQ(client.out, "");
+  expect_failure(client, "client: invalid server pid: '-1'", "-1 sigusr1");
   EXPECT_TRUE(client.kills.empty());
 }
 
@@ -169,9 +171,7 @@ TEST_F(Client, ReportsAKillThatFails) {
   const std::string pid_texts[] = {kPidOfNoProcess, " +0002147483647"};
   for (const std::string &pid_text : pid_texts) {
     const ClientRun client = run({pid_text, "SIGUSR2"}, kPidOfNoProcess);
-    EXPECT_TRUE(exited_with(client.status, 1)) << "'" << pid_text << "'";
-    EXPECT_EQ(client.err, "client: cannot signal 2147483647: No such process\n");
-    EXPECT_EQ(client.out, "");
+    expect_failure(client, "client: cannot signal 2147483647: No such process", pid_text);
     EXPECT_EQ(client.kills, (std::vector<KillCall>{{2147483647, SIGUSR2}}));
   }
 }

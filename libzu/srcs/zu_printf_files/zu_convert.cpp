@@ -7,7 +7,6 @@ namespace zu {
 
 namespace {
 
-constexpr char kDecimalDigits[] = "0123456789";
 constexpr char kLowerHexDigits[] = "0123456789abcdef";
 constexpr char kUpperHexDigits[] = "0123456789ABCDEF";
 
@@ -33,7 +32,7 @@ char *conv_u(char c, unsigned long i) noexcept {
   }
   char *decimal = zu_utoa(i);
   if (decimal == nullptr || c == 'u') return decimal;
-  return zu_convertbase_free(decimal, kDecimalDigits,
+  return zu_convertbase_free(decimal, kDigits,
                              c == 'X' ? kUpperHexDigits : kLowerHexDigits);
 }
 

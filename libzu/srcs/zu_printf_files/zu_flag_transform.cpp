@@ -109,13 +109,10 @@ char *zu_width(char *s, char *print, int *size, const char *type) noexcept {
     free(print);
     return nullptr;
   }
-  if (s[w] == '\0' || s[w] == '.') {
-    *size = static_cast<int>(length);
-    return print;
-  }
+  // Without width digits (the head ends at w, or a '.' stands there) zu_atoi reads 0.
   const int width = zu_atoi(s + w);
   if (static_cast<size_t>(width) <= length) {
-    // Already as wide as the width or wider: never cut.
+    // No width, or the text is already as wide or wider: never cut.
     *size = static_cast<int>(length);
     return print;
   }

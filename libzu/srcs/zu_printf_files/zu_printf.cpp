@@ -1,6 +1,5 @@
 #include <limits.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include "zu_printf.h"
 
@@ -61,12 +60,8 @@ char *convert_with_flags(char *s, va_list *ap, const char *type, int *size) noex
 }
 
 int zu_put_word(char *s, char *type, int size) noexcept {
-  // NUL bytes are written too: a %c of the character 0 counts one in size. The write(2) of
-  // each byte is made here, not through zu_putchar, which would cost a call per byte. Its
-  // result is not examined: the byte counts as written.
-  for (int i = 0; i < size; i++) {
-    [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, s + i, 1);
-  }
+  // NUL bytes are written too: a %c of the character 0 counts one in size.
+  for (int i = 0; i < size; i++) zu_putchar(s[i]);
   free(type);
   free(s);
   return size > 0 ? size : 0;
