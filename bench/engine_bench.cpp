@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Figures 1 and 2: the engine against the writes it must make, and against snprintf.
 #include <benchmark/benchmark.h>
 #include <stdarg.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Figure 4: the peak heap of one zu_printf call with 1, 100 and 10,000 conversion words,
 // recorded by the test support's malloc wrapper. The words are freed one by one, so the
 // peak must not grow with their number.

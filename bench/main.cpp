@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the timings of the engine and of the signal path, then prints their rows of the
 // table of ratios.
 #include "ratio_table.h"

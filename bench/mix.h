@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The representative mix of conversion words: flags, widths, precisions, stars, length
 // letters and every conversion letter, each with its argument. Every word means the same
 // to zu_printf and to the C library's printf, so the compiler checks both ways of calling.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the registered benchmarks and prints, after their usual report, the rows of the
 // table of ratios that bench/run gathers: each row a figure measured side by side in this
 // run, with its goal.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Figure 3: the signal path. A server of this build tree runs with its output on a pipe;
 // each exchange starts one sender (the client, or the system's kill command) and waits
 // for the server's line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File descriptor 1 goes to /dev/null while one of these lives.
 #ifndef ZU_BENCH_STDOUT_TO_NULL_H
 #define ZU_BENCH_STDOUT_TO_NULL_H

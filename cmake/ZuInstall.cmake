@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Install rules: the programs, the static library with its public header, a CMake package
 # (find_package(libzu) gives the target zu::zu), a pkg-config file and the manual pages.
 if(NOT ZU_INSTALL)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zu_atoi over arbitrary text, against a model that reads the number in 128 bits.
 #include <stdint.h>
 #include <stdio.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zu_convertbase_free with arbitrary numbers and bases, against a model in 128 bits:
 // which input it refuses (and then leaves to the caller), which it accepts (and then
 // frees), the exact text and block of the result, and the way back.

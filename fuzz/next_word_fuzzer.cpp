@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // next_word over arbitrary bytes: each word is cut where a model of the word grammar says,
 // the words rejoin to the format, each is cut again as a whole word when it stands alone,
 // and specifier splits a conversion word into a head and a type that rejoin to it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zu_printf with a format and argument values drawn from the input, output to /dev/null.
 //
 // Input: the format, a NUL byte, then the bytes the argument values are read from, in

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* The programs' shared header: the system's signal and process declarations, and the
  * library. */
 #ifndef TAPLINE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sends SIGUSR1 or SIGUSR2 to a running server. A refusal or a failure is one line on
 // standard error and the exit status 1; a signal sent is silent and the status 0.
 #include <errno.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prints its PID and a bit demonstration, then writes one line for every SIGUSR1 or
 // SIGUSR2 that reaches it, until it is killed.
 #include "tapline.h"

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Uses the library from C: prints "ff 255 -123 ok" and a newline. */
 #include <stdlib.h>
 

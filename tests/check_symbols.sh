@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Fails when the library defines a global symbol that a user's code could collide with:
 # every one must be a zu_ routine with C linkage or lie inside the library's namespace zu
 # (mangled names that begin with _ZN2zu).

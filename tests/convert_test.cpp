@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Star expansion and raw prints.
 #include <gtest/gtest.h>
 #include <limits.h>

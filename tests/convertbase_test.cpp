@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Base conversion: zu_convertbase_free and its steps.
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decimal text conversions.
 #include <gtest/gtest.h>
 #include <limits.h>

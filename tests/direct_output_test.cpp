@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Direct character and number output.
 #include <gtest/gtest.h>
 #include <limits.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The precision and width stages, and the prefix stages on their own.
 #include <gtest/gtest.h>
 

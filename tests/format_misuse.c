@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Must draw the compiler's format warning: an int where %s wants a string. */
 #include "libzu.h"
 

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Installs a build to a temporary prefix, then builds and runs the examples against that
 # install from outside the source tree: the C one through pkg-config, the C++ one through
 # find_package, and the C++ one once more with this project added by add_subdirectory.

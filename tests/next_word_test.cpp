@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cutting a format into words.
 #include <gtest/gtest.h>
 

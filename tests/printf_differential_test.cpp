@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zu_printf against the C library's snprintf on generated formats, within the part of
 // the format language where the two are meant to agree.
 //

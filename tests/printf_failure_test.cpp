@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zu_printf under allocation failure, and the heap it holds.
 #include <gtest/gtest.h>
 

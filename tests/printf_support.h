@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers shared by the engine's tests.
 #ifndef ZU_TESTS_PRINTF_SUPPORT_H
 #define ZU_TESTS_PRINTF_SUPPORT_H

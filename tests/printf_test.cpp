@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole zu_printf calls: the bytes written, one write(2) each, and the result.
 #include <gtest/gtest.h>
 #include <limits.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Telling literal words from conversion words, and splitting heads from types.
 #include <gtest/gtest.h>
 

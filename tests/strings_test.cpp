@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Memory and string primitives.
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Prints a small table of numbers with zu_printf, built against the installed libzu
  * through pkg-config. Exits with status 1 if any line fails to be written. */
 #include <libzu.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prints a small report with zu_vprintf behind a checked wrapper, built against the
 // installed libzu through find_package(libzu) and the target zu::zu.
 #include <libzu.h>

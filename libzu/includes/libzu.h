@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* libzu: memory and string routines, number text, direct output and zu_printf.
  *
  * Every string a routine returns is a new heap block that the caller frees with free();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The steps of zu_convertbase_free. They live in the library's namespace so that no
 // user function of the same name can collide with them.
 #ifndef ZU_CONVERTBASE_H

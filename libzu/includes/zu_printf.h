@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The steps of the formatted-output engine. They live in the library's namespace, so
 // that no user function of the same name can collide with them; the tests call each one.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "libzu.h"
 
 void zu_bzero(void *s, size_t n) noexcept {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "libzu.h"
 
 void *zu_memset(void *b, int c, size_t len) noexcept {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "libzu.h"
 
 // Runs inside signal handlers: the stack and write(2) through zu_putchar only.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "libzu.h"
 
 char *zu_strchr(const char *s, int c) noexcept {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "libzu.h"
 
 char *zu_strchrset(const char *s, const char *set) noexcept {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "libzu.h"
 
 int zu_strcmp(const char *s1, const char *s2) noexcept {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "libzu.h"
 
 size_t zu_strlen(const char *str) noexcept {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program that a test starts as its child, with its standard output, and on request
 // its standard error, on pipes. Every wait is bounded by kPatience.
 #ifndef ZU_TESTS_CHILD_PROCESS_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real client, run with a kill(2) shim preloaded: the shim records every kill call
 // and lets through only the one aimed at the process the test names, so that no process
 // the test did not start can be signalled, whatever the client does.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* A stand-in for kill(2), preloaded into the client by the tests. It records every call,
  * one line "pid signal" appended to the file named by ZU_KILL_LOG, and passes to the
  * kernel only a call aimed at the one process named by ZU_KILL_FORWARD; every other call

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the server writes: its start-up text and its handlers' lines.
 #ifndef ZU_TESTS_PROGRAM_OUTPUT_H
 #define ZU_TESTS_PROGRAM_OUTPUT_H

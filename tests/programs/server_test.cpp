@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real server, started as a child with its standard output on a pipe.
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "heap_recorder.h"
 
 #include <stdlib.h>

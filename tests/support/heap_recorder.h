@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Records the heap traffic of the code linked into a test binary and can make the Nth
 // allocation fail. The binary is linked with -Wl,--wrap=malloc,--wrap=free, so every
 // malloc and free of the library and of the test itself passes through here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Captures what is written to file descriptor 1, byte for byte, and counts the write(2)
 // calls made on it by the code linked into the test binary (linked with
 // -Wl,--wrap=write).
