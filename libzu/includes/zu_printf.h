@@ -39,9 +39,32 @@ int width_precision(const char *s) noexcept;
 
 // Driver.
 
-// The words of the format at cursor, written with their conversions from ap: the number
-// of bytes written, or -1.
-int print_words(const char *cursor, va_list *ap) noexcept;
+// Where the words of one call go: a file descriptor, or a block of memory. put takes the
+// size bytes of a word's final text, and returns false when it cannot (out of memory).
+// The other fields belong to the destination behind put; a routine of the family fills
+// in the ones its put reads.
+struct Output {
+  bool (*put)(Output *out, const char *text, int size) noexcept = nullptr;
+  int fd = -1;
+  char *buffer = nullptr;
+  size_t capacity = 0;  // bytes that buffer can hold, its terminator's included
+  size_t stored = 0;    // bytes stored in buffer so far
+};
+
+// The words of format, with their conversions from a copy of ap, handed to out: the
+// length of the whole output, or -1.
+int print_to(Output *out, const char *format, va_list ap) noexcept;
+// The words of the format at cursor, with their conversions from ap, handed to out: the
+// length of the whole output, or -1.
+int print_words(const char *cursor, va_list *ap, Output *out) noexcept;
+// Hands the first size bytes of s to out and frees type and s: the number of bytes
+// handed, or -1 when out could not take them.
+int put_word(Output *out, char *s, char *type, int size) noexcept;
+// The put of a file descriptor: one write(2) of one byte for every byte.
+bool put_to_fd(Output *out, const char *text, int size) noexcept;
+// The capacity of a growing result that must hold needed bytes: at least twice the old
+// one, but no more than the longest result and its terminator take (unless needed is).
+size_t grown_capacity(size_t capacity, size_t needed) noexcept;
 // Null for a literal word ('%%' edited into "%"); otherwise cuts the word down to its
 // head and returns its type as a new block (null too when that cannot be allocated).
 [[nodiscard]] char *specifier(char *s) noexcept;
