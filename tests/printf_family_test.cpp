@@ -13,6 +13,7 @@
 #include "printf_cases.h"
 #include "printf_support.h"
 #include "stdout_capture.h"
+#include "zu_printf.h"
 
 using testing::AssertionFailure;
 using testing::AssertionResult;
@@ -427,6 +428,19 @@ TEST(ZuPrintfFamily, FormsThatTakeAList) {
   EXPECT_EQ(through_lists(2, &text, "%s=%*d", "x", 4, 42), 6);
   EXPECT_STREQ(text, "x=  42");
   free(text);
+}
+
+// zu_printf's own writing step, kept beside the destinations: size bytes to 1, NUL bytes
+// included, both blocks freed.
+TEST(ZuPutWord, WritesSizeBytesToOneAndFreesTheWord) {
+  HeapRecorder heap;
+  const zu_test::Written written = zu_test::capture_stdout([] {
+    EXPECT_EQ(zu::zu_put_word(zu_test::heap_copy(std::string("a\0bc", 4)), zu_strdup("c"), 3), 3);
+    EXPECT_EQ(zu::zu_put_word(zu_test::heap_copy("x"), nullptr, 0), 0);
+  });
+  EXPECT_EQ(written.bytes, std::string("a\0b", 3));
+  EXPECT_EQ(written.write_calls, 3);
+  EXPECT_EQ(heap.live_blocks(), 0);
 }
 
 }  // namespace
