@@ -33,6 +33,10 @@ for file in bin/server bin/client lib/libzu.a include/libzu.h lib/pkgconfig/libz
     share/man/man1/server.1 share/man/man1/client.1 share/man/man3/zu_printf.3; do
   [ -f "$prefix/$file" ] || fail "$file is not installed"
 done
+for name in zu_vprintf zu_dprintf zu_vdprintf zu_snprintf zu_vsnprintf zu_asprintf zu_vasprintf; do
+  grep -qx '.so man3/zu_printf.3' "$prefix/share/man/man3/$name.3" ||
+    fail "share/man/man3/$name.3 is not installed as a link to zu_printf(3)"
+done
 [ "$(ls "$prefix/include")" = libzu.h ] || fail "headers besides libzu.h are installed"
 targets=$prefix/lib/cmake/libzu/libzuTargets.cmake
 grep -q 'INTERFACE_INCLUDE_DIRECTORIES "${_IMPORT_PREFIX}/include"' "$targets" ||
