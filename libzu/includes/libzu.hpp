@@ -262,15 +262,16 @@ consteval void report(problem found, const char *word, int argument) {
     case problem::too_many_arguments:
       return refused_format("too many arguments: the format fetches fewer", word);
     case problem::star_needs_int:
-      return refused_format("a '*' fetches an int: give an integer of int's width", word);
+      return refused_format("a '*' fetches an int: give an integer as wide", word);
     case problem::needs_int:
-      return refused_format("d, i and c without 'l' fetch an int: int's width", word);
+      return refused_format("d, i, c without 'l' fetch an int: give an integer as wide", word);
     case problem::needs_long:
-      return refused_format("d, i and c with 'l' fetch a long: long's width", word);
+      return refused_format("d, i, c with 'l' fetch a long: give an integer as wide", word);
     case problem::needs_unsigned:
-      return refused_format("u, x and X without 'l' fetch an unsigned int: int's width", word);
+      return refused_format("u, x, X without 'l' fetch unsigned int: give an integer as wide",
+                            word);
     case problem::needs_unsigned_long:
-      return refused_format("u, x and X with 'l' fetch an unsigned long: long's width", word);
+      return refused_format("u, x, X with 'l' fetch unsigned long: give an integer as wide", word);
     case problem::needs_string:
       return refused_format("s fetches a string: a char*, a const char* or null", word);
     case problem::needs_pointer:
