@@ -197,8 +197,8 @@ constexpr problem mismatch(fetch what) noexcept {
   return problem::none;
 }
 
-// The problem of one conversion word: its letter first, as the engine fails a word before
-// its fields are read; then its fetches, the stars' before the value's.
+// The problem of one conversion word, in the engine's order: a type it converts nothing
+// for, then its fetches (the stars' before the value's), then its fields.
 constexpr problem check_conversion(const word_shape &shape, const argument_type *given, int count,
                                    int &next) noexcept {
   if (shape.letter == '\0') return problem::no_conversion_letter;
@@ -207,13 +207,14 @@ constexpr problem check_conversion(const word_shape &shape, const argument_type 
     if (next == count) return problem::too_few_arguments;
     if (!accepts(fetch::star, given[next])) return problem::star_needs_int;
   }
+  fetch what = fetch::int_value;
+  if (value_fetch(shape.letter, shape.wide, what)) {
+    if (next == count) return problem::too_few_arguments;
+    if (!accepts(what, given[next])) return mismatch(what);
+    next++;
+  }
   if (!shape.width_fits) return problem::width_too_large;
   if (!shape.precision_fits) return problem::precision_too_large;
-  fetch what = fetch::int_value;
-  if (!value_fetch(shape.letter, shape.wide, what)) return problem::none;
-  if (next == count) return problem::too_few_arguments;
-  if (!accepts(what, given[next])) return mismatch(what);
-  next++;
   return problem::none;
 }
 
