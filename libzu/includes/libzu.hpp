@@ -8,9 +8,9 @@
 // problem, a word that would make the call fail (e, f, g, n, no conversion letter, a width
 // or precision field beyond 2147483647), too few or too many arguments, and an argument
 // that is not what its conversion fetches: an integer of int's width for '*' and for d, i,
-// c, u, x, X without 'l', of long's width with 'l' (signed or unsigned, or a smaller type
-// that promotes to it), a char* or a null pointer for s, an object pointer or a null
-// pointer for p. The calls then cost what the C calls cost.
+// c, u, x, X without 'l', of long's width with 'l' (signed or unsigned; char, short and
+// bool promote to an int), a char*, a const char* or a null pointer for s, an object
+// pointer or a null pointer for p. The calls then cost what the C calls cost.
 #ifndef LIBZU_HPP
 #define LIBZU_HPP
 
@@ -121,12 +121,12 @@ constexpr int read_field(const char *s, int i, int &stars, bool &fits) noexcept 
     stars++;
     i++;
   }
-  unsigned long value = 0;
+  unsigned long long value = 0;
   for (; in_class(s[i], "0123456789"); i++) {
-    value = value * 10 + static_cast<unsigned long>(s[i] - '0');
-    if (value > 2147483647UL) {
+    value = value * 10 + static_cast<unsigned long long>(s[i] - '0');
+    if (value > 2147483647ULL) {
       fits = false;
-      value = 2147483647UL;
+      value = 2147483647ULL;  // held there, so that no digit can overflow it
     }
   }
   return i;
@@ -286,6 +286,7 @@ consteval void report(problem found, const char *word, int argument) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
 #endif
+// NOLINTBEGIN(cert-dcl50-cpp): only a variadic function can make a va_list
 inline int print(const char *format, ...) noexcept {
   va_list ap;
   va_start(ap, format);
@@ -314,6 +315,7 @@ inline int allocate(char **out, const char *format, ...) noexcept {
   va_end(ap);
   return length;
 }
+// NOLINTEND(cert-dcl50-cpp)
 #if defined(__GNUC__) || defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
@@ -335,12 +337,12 @@ struct runtime_format {
 template <class... Args>
 class checked_format {
  public:
-  consteval checked_format(const char *text) : text_(text) {  // NOLINT: implicit by design
+  consteval checked_format(const char *text) : text_(text) {
     constexpr detail::argument_type given[] = {detail::classify<Args>()..., {}};
     const detail::verdict found = detail::check_format(text, given, sizeof...(Args));
     detail::report(found.found, text + found.word, found.argument + 1);
   }
-  constexpr checked_format(runtime_format format) noexcept : text_(format.text) {}  // NOLINT
+  constexpr checked_format(runtime_format format) noexcept : text_(format.text) {}
 
   [[nodiscard]] constexpr const char *get() const noexcept {
     return text_;
