@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "family_agreement.h"
 #include "zu_printf.h"
 
 namespace {
@@ -201,7 +202,9 @@ int print_with(const char *format, const Argument *arguments, size_t count, Pass
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Wformat-security"
 #pragma clang diagnostic ignored "-Wformat-nonliteral"
-  return zu_printf(format, passed...);
+  const int result = zu_printf(format, passed...);
+  zu_fuzz::require_family_agrees(capture.bytes, result, format, passed...);
+  return result;
 #pragma clang diagnostic pop
 }
 

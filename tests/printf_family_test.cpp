@@ -230,52 +230,40 @@ TEST(ZuSnprintf, StoresNothingWhenNIsZero) {
   EXPECT_EQ(written.write_calls, 0);
 }
 
-// A few formats whose words allocate in every stage between them, for each destination
-// that allocates or stores.
-const char *const kFormats[] = {"ab%%cd%5%ef", "<%+08.3ld|%-*s>", "%#010x %# 08X", "%020p|%5c|%s"};
+// A few calls whose words allocate in every stage between them, made with any routine of
+// the family: routine(format, arguments...).
+constexpr int kCallCount = 4;
 
-int store_call(int index, char *buf, size_t n) {
+template <typename Routine>
+int make_call(int index, Routine routine) {
   switch (index) {
     case 0:
-      return zu_snprintf(buf, n, kFormats[0]);
+      return routine("ab%%cd%5%ef");
     case 1:
-      return zu_snprintf(buf, n, kFormats[1], -37L, -6, "ab");
+      return routine("<%+08.3ld|%-*s>", -37L, -6, "ab");
     case 2:
-      return zu_snprintf(buf, n, kFormats[2], 255u, 255u);
+      return routine("%#010x %# 08X", 255u, 255u);
     default:
-      return zu_snprintf(buf, n, kFormats[3], reinterpret_cast<void *>(0xabc), 0,
-                         static_cast<char *>(nullptr));
+      return routine("%020p|%5c|%s", reinterpret_cast<void *>(0xabc), 0,
+                     static_cast<char *>(nullptr));
   }
+}
+
+int store_call(int index, char *buf, size_t n) {
+  return make_call(index, [&](const char *format, auto... args) {
+    return zu_snprintf(buf, n, format, args...);
+  });
 }
 
 int allocate_call(int index, char **out) {
-  switch (index) {
-    case 0:
-      return zu_asprintf(out, kFormats[0]);
-    case 1:
-      return zu_asprintf(out, kFormats[1], -37L, -6, "ab");
-    case 2:
-      return zu_asprintf(out, kFormats[2], 255u, 255u);
-    default:
-      return zu_asprintf(out, kFormats[3], reinterpret_cast<void *>(0xabc), 0,
-                         static_cast<char *>(nullptr));
-  }
+  return make_call(
+      index, [&](const char *format, auto... args) { return zu_asprintf(out, format, args...); });
 }
 
 int print_call(int index) {
-  switch (index) {
-    case 0:
-      return zu_printf(kFormats[0]);
-    case 1:
-      return zu_printf(kFormats[1], -37L, -6, "ab");
-    case 2:
-      return zu_printf(kFormats[2], 255u, 255u);
-    default:
-      return zu_printf(kFormats[3], reinterpret_cast<void *>(0xabc), 0,
-                       static_cast<char *>(nullptr));
-  }
+  return make_call(index,
+                   [](const char *format, auto... args) { return zu_printf(format, args...); });
 }
-constexpr int kFormatCount = sizeof kFormats / sizeof kFormats[0];
 
 // zu_printf's run of a format: its bytes, and for each allocation the number of bytes
 // written before it.
@@ -298,15 +286,16 @@ Recorded record_print(int index) {
 }
 
 TEST(ZuSnprintf, FailsEveryAllocationInTurnWithTheWordsBeforeIt) {
-  for (int index = 0; index < kFormatCount; index++) {
+  for (int index = 0; index < kCallCount; index++) {
     const Recorded printed = record_print(index);
     const int allocations = static_cast<int>(printed.written_before.size());
+    ASSERT_GT(allocations, 0);
     {
       // Storing takes no memory of its own: the allocations are those of zu_printf.
       HeapRecorder heap;
       char buffer[256];
       EXPECT_EQ(store_call(index, buffer, sizeof buffer), static_cast<int>(printed.bytes.size()));
-      EXPECT_EQ(heap.allocations(), allocations) << kFormats[index];
+      EXPECT_EQ(heap.allocations(), allocations) << "call " << index;
     }
     for (int failing = 1; failing <= allocations; failing++) {
       HeapRecorder heap;
@@ -315,17 +304,17 @@ TEST(ZuSnprintf, FailsEveryAllocationInTurnWithTheWordsBeforeIt) {
       stored.result = store_call(index, stored.buffer.data(), 256);
       const auto before =
           static_cast<size_t>(printed.written_before[static_cast<size_t>(failing - 1)]);
-      EXPECT_EQ(stored.result, -1) << kFormats[index] << ", allocation " << failing;
+      EXPECT_EQ(stored.result, -1) << "call " << index << ", allocation " << failing;
       EXPECT_TRUE(holds(stored, 256, printed.bytes.substr(0, before)))
-          << kFormats[index] << ", allocation " << failing;
+          << "call " << index << ", allocation " << failing;
       EXPECT_TRUE(heap.failure_injected());
-      EXPECT_EQ(heap.live_blocks(), 0) << kFormats[index] << ", allocation " << failing;
+      EXPECT_EQ(heap.live_blocks(), 0) << "call " << index << ", allocation " << failing;
     }
   }
 }
 
 TEST(ZuAsprintf, FailsEveryAllocationInTurnWithANullStringAndNoBlock) {
-  for (int index = 0; index < kFormatCount; index++) {
+  for (int index = 0; index < kCallCount; index++) {
     int allocations = 0;
     {
       HeapRecorder heap;
@@ -334,14 +323,15 @@ TEST(ZuAsprintf, FailsEveryAllocationInTurnWithANullStringAndNoBlock) {
       allocations = heap.allocations();
       free(text);
     }
+    ASSERT_GT(allocations, 0);
     for (int failing = 1; failing <= allocations; failing++) {
       HeapRecorder heap;
       heap.fail_at(failing);
       char *text = reinterpret_cast<char *>(&heap);
-      EXPECT_EQ(allocate_call(index, &text), -1) << kFormats[index] << ", allocation " << failing;
-      EXPECT_EQ(text, nullptr) << kFormats[index] << ", allocation " << failing;
+      EXPECT_EQ(allocate_call(index, &text), -1) << "call " << index << ", allocation " << failing;
+      EXPECT_EQ(text, nullptr) << "call " << index << ", allocation " << failing;
       EXPECT_TRUE(heap.failure_injected());
-      EXPECT_EQ(heap.live_blocks(), 0) << kFormats[index] << ", allocation " << failing;
+      EXPECT_EQ(heap.live_blocks(), 0) << "call " << index << ", allocation " << failing;
     }
   }
 }
