@@ -338,8 +338,10 @@ template <class... Args>
 class checked_format {
  public:
   consteval checked_format(const char *text) : text_(text) {
+    // One element more, so that the array is never empty.
     constexpr detail::argument_type given[] = {detail::classify<Args>()..., {}};
-    const detail::verdict found = detail::check_format(text, given, sizeof...(Args));
+    constexpr int count = static_cast<int>(sizeof...(Args));
+    const detail::verdict found = detail::check_format(text, given, count);
     detail::report(found.found, text + found.word, found.argument + 1);
   }
   constexpr checked_format(runtime_format format) noexcept : text_(format.text) {}
