@@ -15,8 +15,9 @@ install(TARGETS server client RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS zu EXPORT libzuTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
         INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-# Only the public header: the engine's headers are internal to the library.
+# Only the public headers: the engine's headers are internal to the library.
 install(FILES ${PROJECT_SOURCE_DIR}/libzu/includes/libzu.h
+              ${PROJECT_SOURCE_DIR}/libzu/includes/libzu.hpp
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
 install(EXPORT libzuTargets NAMESPACE zu:: DESTINATION ${ZU_CMAKE_DIR})

@@ -18,9 +18,17 @@ extern "C" {
 
 #if defined(__GNUC__) || defined(__clang__)
 #define ZU_OWNED __attribute__((warn_unused_result))
-#define ZU_PRINTF_LIKE(fmt, args) __attribute__((format(printf, fmt, args)))
 #else
 #define ZU_OWNED
+#endif
+
+/* The compiler's printf format check reads the C library's format language, not this one:
+ * it warns on some correct formats ('%5%', '% x') and misses some that fail ('%f', '%n');
+ * zu_printf(3) lists them. Define ZU_NO_FORMAT_ATTRIBUTE before including this header to
+ * turn the check off; from C++, libzu.hpp checks this language itself. */
+#if (defined(__GNUC__) || defined(__clang__)) && !defined(ZU_NO_FORMAT_ATTRIBUTE)
+#define ZU_PRINTF_LIKE(fmt, args) __attribute__((format(printf, fmt, args)))
+#else
 #define ZU_PRINTF_LIKE(fmt, args)
 #endif
 
