@@ -50,7 +50,7 @@ echo "== install to $prefix"
 "$cmake" --install "$build" --prefix "$prefix" >/dev/null
 for file in bin/server bin/client $libraries include/libzu.h lib/pkgconfig/libzu.pc \
     lib/cmake/libzu/libzuConfig.cmake lib/cmake/libzu/libzuConfigVersion.cmake \
-    share/doc/libzu/LICENSE; do
+    share/man/man3/libzu.3 share/doc/libzu/LICENSE; do
   [ -f "$prefix/$file" ] || fail "$file is not installed"
 done
 for page in "$source"/man/*.[13]; do
