@@ -13,11 +13,11 @@ set(ZU_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/libzu)
 
 if(ZU_BUILD_PROGRAMS)
   install(TARGETS zu_server zu_client RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
-if(ZU_BUILD_PROGRAMS AND BUILD_SHARED_LIBS)
-  # The installed programs find the installed library from their own place, under any prefix.
-  file(RELATIVE_PATH ZU_BIN_TO_LIB /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LIBDIR})
-  set_target_properties(zu_server zu_client PROPERTIES INSTALL_RPATH $ORIGIN/${ZU_BIN_TO_LIB})
+  if(BUILD_SHARED_LIBS)
+    # The installed programs find the installed library from their own place, under any prefix.
+    file(RELATIVE_PATH ZU_BIN_TO_LIB /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LIBDIR})
+    set_target_properties(zu_server zu_client PROPERTIES INSTALL_RPATH $ORIGIN/${ZU_BIN_TO_LIB})
+  endif()
 endif()
 # INCLUDES DESTINATION puts the installed include directory on zu::zu for its users.
 install(TARGETS zu EXPORT libzuTargets
