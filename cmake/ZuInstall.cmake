@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
-# Install rules: the programs, the static library with its public header, a CMake package
-# (find_package(libzu) gives the target zu::zu), a pkg-config file and the manual pages.
+# Install rules: the programs, the library with its public header, a CMake package
+# (find_package(libzu) gives the target zu::zu), a pkg-config file, the manual pages and
+# the licence.
 if(NOT ZU_INSTALL)
   return()
 endif()
@@ -10,10 +11,18 @@ include(CMakePackageConfigHelpers)
 
 set(ZU_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/libzu)
 
-install(TARGETS server client RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(ZU_BUILD_PROGRAMS)
+  install(TARGETS zu_server zu_client RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  if(BUILD_SHARED_LIBS)
+    # The installed programs find the installed library from their own place, under any prefix.
+    file(RELATIVE_PATH ZU_BIN_TO_LIB /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LIBDIR})
+    set_target_properties(zu_server zu_client PROPERTIES INSTALL_RPATH $ORIGIN/${ZU_BIN_TO_LIB})
+  endif()
+endif()
 # INCLUDES DESTINATION puts the installed include directory on zu::zu for its users.
 install(TARGETS zu EXPORT libzuTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
         INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 # Only the public headers: the engine's headers are internal to the library.
 install(FILES ${PROJECT_SOURCE_DIR}/libzu/includes/libzu.h
@@ -37,11 +46,8 @@ string(REGEX REPLACE "/$" "" ZU_PC_TO_PREFIX ${ZU_PC_TO_PREFIX})
 configure_file(${CMAKE_CURRENT_LIST_DIR}/libzu.pc.in ${PROJECT_BINARY_DIR}/libzu.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/libzu.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
-install(FILES ${PROJECT_SOURCE_DIR}/man/server.1 ${PROJECT_SOURCE_DIR}/man/client.1
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-# zu_printf(3) is the page of the whole family; each other name has a page that points to it.
-set(ZU_FAMILY zu_vprintf zu_dprintf zu_vdprintf zu_snprintf zu_vsnprintf zu_asprintf zu_vasprintf)
-list(TRANSFORM ZU_FAMILY PREPEND ${PROJECT_SOURCE_DIR}/man/ OUTPUT_VARIABLE ZU_FAMILY_PAGES)
-list(TRANSFORM ZU_FAMILY_PAGES APPEND .3)
-install(FILES ${PROJECT_SOURCE_DIR}/man/zu_printf.3 ${ZU_FAMILY_PAGES}
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/man3)
+foreach(section 1 3)
+  file(GLOB ZU_MAN_PAGES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/man/*.${section})
+  install(FILES ${ZU_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+endforeach()
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})

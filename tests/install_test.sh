@@ -3,14 +3,15 @@
 # Installs a build to a temporary prefix, then builds and runs the examples against that
 # install from outside the source tree: the C one through pkg-config, the C++ one through
 # find_package, and the C++ one once more with this project added by add_subdirectory.
-# Usage: install_test.sh CMAKE BUILD_DIR SOURCE_DIR [CONSUMER_FLAGS]
+# Usage: install_test.sh CMAKE BUILD_DIR SOURCE_DIR STATIC_LIBRARY|SHARED_LIBRARY [CONSUMER_FLAGS]
 # CONSUMER_FLAGS go on every consumer's compile and link line; a sanitizer build needs its
 # -fsanitize flags there, since its instrumented library needs the sanitizer runtimes.
 set -eu
 cmake=$1
 build=$2
 source=$3
-flags=${4:-}
+kind=$4
+flags=${5:-}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zu-install-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -26,20 +27,50 @@ expect_output() {  # program, expected file
   diff "$2" "$work/actual" || fail "$1 printed the wrong text (above: expected <, printed >)"
 }
 
+# A program runs against the installed shared library, or no libzu at all when it is static.
+expect_libzu() {  # program
+  libzu=$(ldd "$1" | grep libzu || true)
+  if [ "$kind" = SHARED_LIBRARY ]; then
+    loaded=$(echo "$libzu" | awk '$1 == "libzu.so.1" { print $3 }')
+    installed=$(readlink -f "$prefix/lib/libzu.so.1")
+    [ -n "$loaded" ] && [ "$(readlink -f "$loaded")" = "$installed" ] ||
+      fail "$1 does not run against $prefix/lib/libzu.so.1: '$libzu'"
+  else
+    [ -z "$libzu" ] || fail "$1 needs a shared libzu: '$libzu'"
+  fi
+}
+
+case $kind in
+  STATIC_LIBRARY) libraries="lib/libzu.a" ;;
+  SHARED_LIBRARY) libraries="lib/libzu.so lib/libzu.so.1 lib/libzu.so.1.0.0" ;;
+  *) fail "unknown kind of library '$kind'" ;;
+esac
+
 echo "== install to $prefix"
 "$cmake" --install "$build" --prefix "$prefix" >/dev/null
-for file in bin/server bin/client lib/libzu.a include/libzu.h include/libzu.hpp \
+for file in bin/server bin/client $libraries include/libzu.h include/libzu.hpp \
     lib/pkgconfig/libzu.pc \
     lib/cmake/libzu/libzuConfig.cmake lib/cmake/libzu/libzuConfigVersion.cmake \
-    share/man/man1/server.1 share/man/man1/client.1 share/man/man3/zu_printf.3; do
+    share/man/man3/libzu.3 share/doc/libzu/LICENSE; do
   [ -f "$prefix/$file" ] || fail "$file is not installed"
 done
 for name in zu_vprintf zu_dprintf zu_vdprintf zu_snprintf zu_vsnprintf zu_asprintf zu_vasprintf; do
   grep -qx '.so man3/zu_printf.3' "$prefix/share/man/man3/$name.3" ||
     fail "share/man/man3/$name.3 is not installed as a link to zu_printf(3)"
 done
+for page in "$source"/man/*.[13]; do
+  name=${page##*/}
+  [ -f "$prefix/share/man/man${name##*.}/$name" ] || fail "the manual page $name is not installed"
+done
 [ "$(ls "$prefix/include" | tr '\n' ' ')" = "libzu.h libzu.hpp " ] ||
   fail "headers besides libzu.h and libzu.hpp are installed"
+if [ "$kind" = SHARED_LIBRARY ]; then
+  readelf -d "$prefix/lib/libzu.so.1.0.0" | grep -q 'Library soname: \[libzu.so.1\]' ||
+    fail "libzu.so.1.0.0 does not carry the soname libzu.so.1"
+fi
+grep -q "MIT" "$prefix/lib/cmake/libzu/libzuConfig.cmake" ||
+  fail "the CMake package does not name its licence"
+grep -qx "License: MIT" "$prefix/lib/pkgconfig/libzu.pc" || fail "libzu.pc does not name its licence"
 targets=$prefix/lib/cmake/libzu/libzuTargets.cmake
 grep -q 'INTERFACE_INCLUDE_DIRECTORIES "${_IMPORT_PREFIX}/include"' "$targets" ||
   fail "zu::zu does not carry the installed include directory"
@@ -48,6 +79,7 @@ if grep -Eq 'INTERFACE_COMPILE_(OPTIONS|DEFINITIONS)' "$targets"; then
 fi
 usage=$("$prefix/bin/client") || fail "the installed client failed"
 [ "$usage" = "usage: ./client [server pid] [message]" ] || fail "client printed '$usage'"
+expect_libzu "$prefix/bin/client"
 
 # The examples are built from a copy, so nothing can reach back into the source tree.
 cp -R "$source/examples" "$work/examples"
@@ -67,12 +99,16 @@ total      40009
 TEXT
 
 echo "== C example through pkg-config"
-if command -v pkg-config >/dev/null; then
+if command -v pkg-config >/dev/null && command -v make >/dev/null; then
   PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig CFLAGS="-O2 -Wall -Wextra -Werror $flags" \
     LDFLAGS="$flags" make -s -C "$work/examples/c" >/dev/null
+  # pkg-config gives no run path: the loader is told where a shared library is.
+  export LD_LIBRARY_PATH="$prefix/lib"
   expect_output "$work/examples/c/table" "$work/table.expected"
+  expect_libzu "$work/examples/c/table"
+  unset LD_LIBRARY_PATH
 else
-  no_pkg_config=1
+  no_c_example=1
 fi
 
 echo "== C++ example through find_package"
@@ -83,6 +119,7 @@ grep -qx "libzu_DIR:PATH=$prefix/lib/cmake/libzu" "$work/cpp/CMakeCache.txt" ||
   fail "find_package found libzu elsewhere than in $prefix"
 "$cmake" --build "$work/cpp" >/dev/null
 expect_output "$work/cpp/report" "$work/report.expected"
+expect_libzu "$work/cpp/report"
 
 echo "== C++ example with this project added by add_subdirectory"
 "$cmake" -S "$work/examples/cpp" -B "$work/sub" -DLIBZU_SOURCE_DIR="$source" \
@@ -90,8 +127,8 @@ echo "== C++ example with this project added by add_subdirectory"
 "$cmake" --build "$work/sub" >/dev/null
 expect_output "$work/sub/report" "$work/report.expected"
 
-if [ -n "${no_pkg_config:-}" ]; then
-  echo "SKIPPED: pkg-config is not installed, so the C example was not built"
+if [ -n "${no_c_example:-}" ]; then
+  echo "SKIPPED: pkg-config or make is not installed, so the C example was not built"
   exit 77
 fi
 echo "all passed"

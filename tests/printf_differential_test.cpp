@@ -24,6 +24,7 @@ TEST(ZuPrintfDifferential, AgreesWithSnprintfOnTheSharedLanguage) {
     const int expected_length = with_arguments(c, [&](const char *format, auto... args) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
+#pragma GCC diagnostic ignored "-Wformat-security"
       return snprintf(expected, sizeof expected, format, args...);
 #pragma GCC diagnostic pop
     });

@@ -24,7 +24,9 @@ struct Call {
 // not know ('%5%', the space flag on X, the '0' flag on p and s, a null %s).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat"
+#ifndef __clang__  // clang has no such warning
 #pragma GCC diagnostic ignored "-Wformat-overflow"
+#endif
 // Between them, every stage that allocates: words, types, stars, each conversion, the
 // zero extension, the padding, every prefix and the space.
 const Call kCalls[] = {

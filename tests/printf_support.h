@@ -26,7 +26,10 @@ struct Printed {
 template <typename... Args>
 Printed print(const char *format, Args... args) {
   int result = 0;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-security"
   const Written written = capture_stdout([&] { result = zu_printf(format, args...); });
+#pragma GCC diagnostic pop
   return {written.bytes, result, written.write_calls, written.multi_byte_writes};
 }
 
