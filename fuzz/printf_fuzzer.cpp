@@ -276,7 +276,11 @@ std::string c_library(const std::string &format, Args... args) {
 // The text of c, s, p and %.
 std::string text_of(const Conversion &c) {
   switch (c.letter) {
-    case 'c': return std::string(1, static_cast<char>(c.value));
+    case 'c': {
+      // Precision 0 takes the digit out of the text "0", and leaves its NUL byte.
+      const char byte = static_cast<char>(c.value);
+      return std::string(1, byte == '0' && c.has_precision && c.precision == 0 ? '\0' : byte);
+    }
     case 's': {
       const char *string = c.value == 0 ? "(null)" : reinterpret_cast<const char *>(c.value);
       std::string text = string;
