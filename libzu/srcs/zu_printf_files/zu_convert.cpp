@@ -2,6 +2,7 @@
 #include <stdint.h>
 #include <stdlib.h>
 
+#include "zu_convertbase.h"
 #include "zu_printf.h"
 
 namespace zu {
@@ -33,27 +34,30 @@ char *conv_u(char c, unsigned long i) noexcept {
   }
   char *decimal = zu_utoa(i);
   if (decimal == nullptr || c == 'u') return decimal;
-  return zu_convertbase_free(decimal, kDigits,
-                             c == 'X' ? kUpperHexDigits : kLowerHexDigits);
+  // The hexadecimal text is made as zu_convertbase_free makes it from the decimal text:
+  // that block freed, then the digits in a new one. Both bases are valid and the value
+  // is i itself, so neither is checked nor read back from the text.
+  free(decimal);
+  return decimal_2_base(i, c == 'X' ? kUpperHexDigits : kLowerHexDigits, 0);
 }
 
 char *zu_convert(va_list *ap, const char *type, char **s) noexcept {
   // Star values come first, in head order: the width's before the precision's.
-  while (zu_strchr(*s, '*') != nullptr) {
+  while (find_char(*s, '*') != nullptr) {
     if (zu_expand_star(va_arg(*ap, int), s) == 0) return nullptr;
   }
-  const bool wide = zu_strchr(type, 'l') != nullptr;
-  if (const char *letter = zu_strchrset(type, "dic")) {
+  const bool wide = find_char(type, 'l') != nullptr;
+  if (const char *letter = find_any(type, "dic")) {
     return conv_i(*letter, wide ? va_arg(*ap, long) : va_arg(*ap, int));
   }
-  const char *letter = zu_strchrset(type, "uxXps");
-  if (letter != nullptr && zu_strchrset(type, "lps") != nullptr) {
+  const char *letter = find_any(type, "uxXps");
+  if (letter != nullptr && find_any(type, "lps") != nullptr) {
     return conv_u(*letter, fetch_wide(ap, *letter));
   }
-  if ((letter = zu_strchrset(type, "uxX")) != nullptr) {
+  if ((letter = find_any(type, "uxX")) != nullptr) {
     return conv_u(*letter, va_arg(*ap, unsigned int));
   }
-  if (zu_strchr(type, '%') != nullptr) return zu_strdup("%");
+  if (find_char(type, '%') != nullptr) return zu_strdup("%");
   return nullptr;
 }
 
