@@ -25,14 +25,16 @@ constexpr bool in_class(char c, const char *class_chars) noexcept {
   return c != '\0' && find_char(class_chars, c) != nullptr;
 }
 // The same answer from the class's table, made at compile time from its string.
-constexpr bool in_class(char c, const CharClass &chars) noexcept { return chars.contains(c); }
+constexpr bool in_class(char c, const CharClass &chars) noexcept {
+  return chars.member[static_cast<unsigned char>(c)];
+}
 
 // The classes of the format language.
-inline constexpr CharClass kFlagChars{"#0- +'"};
-inline constexpr CharClass kDigitChars{kDigits};
-inline constexpr CharClass kLengthLetters{"hl"};
-inline constexpr CharClass kConversionLetters{"diuxXcspefgn%"};
-inline constexpr CharClass kHeadChars{"#0- +'0123456789.*"};
+inline constexpr CharClass kFlagChars = char_class("#0- +'");
+inline constexpr CharClass kDigitChars = char_class(kDigits);
+inline constexpr CharClass kLengthLetters = char_class("hl");
+inline constexpr CharClass kConversionLetters = char_class("diuxXcspefgn%");
+inline constexpr CharClass kHeadChars = char_class("#0- +'0123456789.*");
 
 // Segmentation.
 

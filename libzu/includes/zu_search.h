@@ -10,13 +10,19 @@
 
 namespace zu {
 
-// The first byte of s equal to c as a signed char, the terminator included (c = 0
-// finds it); null when none is. This is zu_strchr.
-constexpr char *find_char(const char *s, int c) noexcept {
-  for (size_t i = 0;; i++) {
-    if (static_cast<signed char>(s[i]) == c) return const_cast<char *>(s + i);
-    if (s[i] == '\0') return nullptr;
+// The position of the first byte of s equal to c as a signed char, the terminator
+// included (c = 0 finds it); -1 when none is.
+constexpr long position_of(const char *s, int c) noexcept {
+  for (long i = 0;; i++) {
+    if (static_cast<signed char>(s[i]) == c) return i;
+    if (s[i] == '\0') return -1;
   }
+}
+
+// That byte itself; null when none is. This is zu_strchr.
+constexpr char *find_char(const char *s, int c) noexcept {
+  const long i = position_of(s, c);
+  return i < 0 ? nullptr : const_cast<char *>(s + i);
 }
 
 // The first byte of set found in s (its terminator never matches); null when none is.
@@ -30,20 +36,17 @@ constexpr char *find_any(const char *s, const char *set) noexcept {
 
 // The bytes of a class string, as a table of 256 answers: byte b is a member when the
 // search of the string finds it, NUL excepted (the search finds the string's terminator).
-class CharClass {
- public:
-  consteval explicit CharClass(const char *chars) {
-    for (int b = 1; b < 256; b++) {
-      member_[b] = find_char(chars, static_cast<signed char>(b)) != nullptr;
-    }
-  }
-  constexpr bool contains(char c) const noexcept {
-    return member_[static_cast<unsigned char>(c)];
-  }
-
- private:
-  bool member_[256] = {};
+struct CharClass {
+  bool member[256];
 };
+
+consteval CharClass char_class(const char *chars) {
+  CharClass table{};
+  for (int b = 1; b < 256; b++) {
+    table.member[b] = position_of(chars, static_cast<signed char>(b)) >= 0;
+  }
+  return table;
+}
 
 }  // namespace zu
 

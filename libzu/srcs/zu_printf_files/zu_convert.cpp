@@ -2,7 +2,6 @@
 #include <stdint.h>
 #include <stdlib.h>
 
-#include "zu_convertbase.h"
 #include "zu_printf.h"
 
 namespace zu {
@@ -17,6 +16,18 @@ constexpr char kUpperHexDigits[] = "0123456789ABCDEF";
 unsigned long fetch_wide(va_list *ap, char letter) noexcept {
   if (letter == 'p' || letter == 's') return reinterpret_cast<uintptr_t>(va_arg(*ap, void *));
   return va_arg(*ap, unsigned long);
+}
+
+// The hexadecimal digits of value in a new block, as zu_convertbase_free makes them from
+// the decimal text in base 16: the same block, with the divisions by a constant.
+char *hexadecimal(unsigned long value, const char *digits) noexcept {
+  size_t length = 1;
+  for (unsigned long rest = value / 16; rest != 0; rest /= 16) length++;
+  auto *text = static_cast<char *>(malloc(length + 1));
+  if (text == nullptr) return nullptr;
+  text[length] = '\0';
+  for (size_t i = length; i > 0; i--, value /= 16) text[i - 1] = digits[value % 16];
+  return text;
 }
 
 }  // namespace
@@ -35,10 +46,10 @@ char *conv_u(char c, unsigned long i) noexcept {
   char *decimal = zu_utoa(i);
   if (decimal == nullptr || c == 'u') return decimal;
   // The hexadecimal text is made as zu_convertbase_free makes it from the decimal text:
-  // that block freed, then the digits in a new one. Both bases are valid and the value
-  // is i itself, so neither is checked nor read back from the text.
+  // that block freed, then the digits in a new one. Both bases are the engine's own and
+  // the value is i itself, so nothing is checked or read back from the text.
   free(decimal);
-  return decimal_2_base(i, c == 'X' ? kUpperHexDigits : kLowerHexDigits, 0);
+  return hexadecimal(i, c == 'X' ? kUpperHexDigits : kLowerHexDigits);
 }
 
 char *zu_convert(va_list *ap, const char *type, char **s) noexcept {

@@ -10,7 +10,7 @@ namespace {
 
 // The flag characters with the '%' in front of them and the '/' that a precision field
 // leaves of a '0' flag.
-constexpr CharClass kHeadFlagClass{"%#- +'0/"};
+constexpr CharClass kHeadFlagClass = char_class("%#- +'0/");
 
 // Whether the field at s (an optional '-', then digits) holds a value an int can hold.
 // zu_atoi would wrap a larger one round to some other width or precision.
