@@ -22,10 +22,10 @@ int main(int argc, char **argv) {
             "snprintf of each word",
             "BM_EngineWords", "BM_SnprintfWords", kMicroseconds, "≤ 2.50",
             [](double ratio) { return ratio <= 2.5; });
-  print_row(runs, "5a. signal latency, sender started to server's line: client ÷ kill",
+  print_row(runs, "6a. signal latency, sender started to server's line: client ÷ kill",
             "latency/client/manual_time", "latency/kill/manual_time", kMicroseconds, "≤ 1.00",
             [](double ratio) { return ratio <= 1.0; });
-  print_row(runs, "5b. ping-pong, lines per second: client ÷ kill", "ping_pong/client/real_time",
+  print_row(runs, "6b. ping-pong, lines per second: client ÷ kill", "ping_pong/client/real_time",
             "ping_pong/kill/real_time", kPerSecond, "≥ 1.00",
             [](double ratio) { return ratio >= 1.0; });
   return 0;

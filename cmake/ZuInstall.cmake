@@ -15,8 +15,9 @@ install(TARGETS server client RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS zu EXPORT libzuTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
         INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-# Only the public header: the engine's headers are internal to the library.
+# Only the public headers: the engine's headers are internal to the library.
 install(FILES ${PROJECT_SOURCE_DIR}/libzu/includes/libzu.h
+              ${PROJECT_SOURCE_DIR}/libzu/includes/libzu.hpp
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
 install(EXPORT libzuTargets NAMESPACE zu:: DESTINATION ${ZU_CMAKE_DIR})
@@ -38,4 +39,9 @@ install(FILES ${PROJECT_BINARY_DIR}/libzu.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}
 
 install(FILES ${PROJECT_SOURCE_DIR}/man/server.1 ${PROJECT_SOURCE_DIR}/man/client.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${PROJECT_SOURCE_DIR}/man/zu_printf.3 DESTINATION ${CMAKE_INSTALL_MANDIR}/man3)
+# zu_printf(3) is the page of the whole family; each other name has a page that points to it.
+set(ZU_FAMILY zu_vprintf zu_dprintf zu_vdprintf zu_snprintf zu_vsnprintf zu_asprintf zu_vasprintf)
+list(TRANSFORM ZU_FAMILY PREPEND ${PROJECT_SOURCE_DIR}/man/ OUTPUT_VARIABLE ZU_FAMILY_PAGES)
+list(TRANSFORM ZU_FAMILY_PAGES APPEND .3)
+install(FILES ${PROJECT_SOURCE_DIR}/man/zu_printf.3 ${ZU_FAMILY_PAGES}
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man3)

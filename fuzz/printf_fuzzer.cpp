@@ -41,6 +41,7 @@
 #include <string>
 #include <vector>
 
+#include "family_agreement.h"
 #include "heap_recorder.h"
 #include "zu_printf.h"
 
@@ -345,36 +346,52 @@ Outcome expected(const Word &word) {
   return {bytes, static_cast<int>(bytes.size())};
 }
 
-// zu_printf with the arguments passed one by one, each with the type it is fetched as.
-template <typename... Passed>
-int print_with(const char *format, const Argument *arguments, size_t count, Passed... passed) {
+// call(arguments...) with the arguments passed one by one, each with the type it is
+// fetched as.
+template <typename Call, typename... Passed>
+int call_with(const Call &call, const Argument *arguments, size_t count, Passed... passed) {
   if constexpr (sizeof...(Passed) < kMaxArguments) {
     if (count > 0) {
       const Argument &a = arguments[0];
       switch (a.kind) {
         case Kind::kInt:
-          return print_with(format, arguments + 1, count - 1, passed...,
-                            static_cast<int>(static_cast<uint32_t>(a.bits)));
+          return call_with(call, arguments + 1, count - 1, passed...,
+                           static_cast<int>(static_cast<uint32_t>(a.bits)));
         case Kind::kLong:
-          return print_with(format, arguments + 1, count - 1, passed..., static_cast<long>(a.bits));
+          return call_with(call, arguments + 1, count - 1, passed..., static_cast<long>(a.bits));
         case Kind::kUnsigned:
-          return print_with(format, arguments + 1, count - 1, passed...,
-                            static_cast<unsigned>(a.bits));
+          return call_with(call, arguments + 1, count - 1, passed..., static_cast<unsigned>(a.bits));
         case Kind::kUnsignedLong:
-          return print_with(format, arguments + 1, count - 1, passed...,
-                            static_cast<unsigned long>(a.bits));
+          return call_with(call, arguments + 1, count - 1, passed...,
+                           static_cast<unsigned long>(a.bits));
         case Kind::kPointer:
-          return print_with(format, arguments + 1, count - 1, passed...,
-                            reinterpret_cast<void *>(a.bits));
+          return call_with(call, arguments + 1, count - 1, passed...,
+                           reinterpret_cast<void *>(a.bits));
       }
     }
   }
-  // The format comes from the input: that is the point.
+  return call(passed...);
+}
+
+// The format comes from the input: that is the point.
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Wformat-security"
 #pragma clang diagnostic ignored "-Wformat-nonliteral"
-  return zu_printf(format, passed...);
+int print_with(const char *format, const std::vector<Argument> &arguments) {
+  return call_with([format](auto... passed) { return zu_printf(format, passed...); },
+                   arguments.data(), arguments.size());
+}
 #pragma clang diagnostic pop
+
+// The rest of the family must make of the call what zu_printf made of it.
+void require_family_agrees(const char *format, const std::vector<Argument> &arguments,
+                           const Outcome &printed) {
+  call_with(
+      [&](auto... passed) {
+        zu_fuzz::require_family_agrees(printed.bytes, printed.result, format, passed...);
+        return 0;
+      },
+      arguments.data(), arguments.size());
 }
 
 // One zu_printf call of format with arguments, its nth allocation failed (0 for none). Its
@@ -395,7 +412,7 @@ Call print_captured(const std::string &format, const std::vector<Argument> &argu
   {
     zu_test::HeapRecorder heap;
     heap.fail_at(fail_at);
-    call.outcome.result = print_with(format.c_str(), arguments.data(), arguments.size());
+    call.outcome.result = print_with(format.c_str(), arguments);
     live = heap.live_blocks();
     call.allocations = heap.allocations();
     call.injected = heap.failure_injected();
@@ -407,6 +424,8 @@ Call print_captured(const std::string &format, const std::vector<Argument> &argu
   require(call.outcome.result == -1 ||
               call.outcome.result == static_cast<int>(call.outcome.bytes.size()),
           "the result is not the number of bytes written", format);
+  // The family allocates: only where no allocation was set to fail, and outside the record.
+  if (fail_at == 0) require_family_agrees(format.c_str(), arguments, call.outcome);
   return call;
 }
 

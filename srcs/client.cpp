@@ -2,13 +2,9 @@
 // Sends SIGUSR1 or SIGUSR2 to a running server. A refusal or a failure is one line on
 // standard error and the exit status 1; a signal sent is silent and the status 0.
 #include <errno.h>
-#include <stdio.h>
 #include <string.h>
 
 #include "tapline.h"
-
-// zu_printf writes to standard output only; the reasons go to standard error with the C
-// library's dprintf, one line each.
 
 namespace {
 
@@ -48,11 +44,11 @@ int send_message(int server_pid, const char *msg) {
   if (zu_strcmp(msg, "SIGUSR1") == 0) sig = SIGUSR1;
   if (zu_strcmp(msg, "SIGUSR2") == 0) sig = SIGUSR2;
   if (sig == 0) {
-    dprintf(STDERR_FILENO, "client: unknown message: '%s' (expected SIGUSR1 or SIGUSR2)\n", msg);
+    zu_dprintf(STDERR_FILENO, "client: unknown message: '%s' (expected SIGUSR1 or SIGUSR2)\n", msg);
     return 1;
   }
   if (kill(server_pid, sig) != 0) {
-    dprintf(STDERR_FILENO, "client: cannot signal %d: %s\n", server_pid, strerror(errno));
+    zu_dprintf(STDERR_FILENO, "client: cannot signal %d: %s\n", server_pid, strerror(errno));
     return 1;
   }
   return 0;
@@ -65,7 +61,7 @@ int main(int ac, char **av) {
   // negative numbers for groups of processes.
   const int server_pid = zu_atoi(av[1]);
   if (server_pid <= 0 || exceeds_int(av[1])) {
-    dprintf(STDERR_FILENO, "client: invalid server pid: '%s'\n", av[1]);
+    zu_dprintf(STDERR_FILENO, "client: invalid server pid: '%s'\n", av[1]);
     return 1;
   }
   return send_message(server_pid, av[2]);

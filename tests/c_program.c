@@ -16,9 +16,12 @@ int main(void) {
   free(line);
   free(number);
   if (zu_strcmp("abc", "abc") != 0) return 1;
-  zu_putchar(' ');
-  zu_putchar('o');
-  zu_putchar('k');
-  zu_putchar('\n');
+  /* The formatted-output family: " ok" made in memory, then written to 1. */
+  char buffer[4];
+  char *ok = NULL;
+  if (zu_snprintf(buffer, sizeof buffer, "%3s", "ok") != 3 || zu_asprintf(&ok, "%s", buffer) != 3)
+    return 1;
+  zu_dprintf(1, "%s\n", ok);
+  free(ok);
   return 0;
 }

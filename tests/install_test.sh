@@ -28,12 +28,18 @@ expect_output() {  # program, expected file
 
 echo "== install to $prefix"
 "$cmake" --install "$build" --prefix "$prefix" >/dev/null
-for file in bin/server bin/client lib/libzu.a include/libzu.h lib/pkgconfig/libzu.pc \
+for file in bin/server bin/client lib/libzu.a include/libzu.h include/libzu.hpp \
+    lib/pkgconfig/libzu.pc \
     lib/cmake/libzu/libzuConfig.cmake lib/cmake/libzu/libzuConfigVersion.cmake \
     share/man/man1/server.1 share/man/man1/client.1 share/man/man3/zu_printf.3; do
   [ -f "$prefix/$file" ] || fail "$file is not installed"
 done
-[ "$(ls "$prefix/include")" = libzu.h ] || fail "headers besides libzu.h are installed"
+for name in zu_vprintf zu_dprintf zu_vdprintf zu_snprintf zu_vsnprintf zu_asprintf zu_vasprintf; do
+  grep -qx '.so man3/zu_printf.3' "$prefix/share/man/man3/$name.3" ||
+    fail "share/man/man3/$name.3 is not installed as a link to zu_printf(3)"
+done
+[ "$(ls "$prefix/include" | tr '\n' ' ')" = "libzu.h libzu.hpp " ] ||
+  fail "headers besides libzu.h and libzu.hpp are installed"
 targets=$prefix/lib/cmake/libzu/libzuTargets.cmake
 grep -q 'INTERFACE_INCLUDE_DIRECTORIES "${_IMPORT_PREFIX}/include"' "$targets" ||
   fail "zu::zu does not carry the installed include directory"

@@ -1,5 +1,5 @@
 /* SPDX-License-Identifier: MIT */
-/* libzu: memory and string routines, number text, direct output and zu_printf.
+/* libzu: memory and string routines, number text, direct output and the zu_printf family.
  *
  * Every string a routine returns is a new heap block that the caller frees with free();
  * a null result means an allocation failed or the input was refused. */
@@ -18,9 +18,17 @@ extern "C" {
 
 #if defined(__GNUC__) || defined(__clang__)
 #define ZU_OWNED __attribute__((warn_unused_result))
-#define ZU_PRINTF_LIKE(fmt, args) __attribute__((format(printf, fmt, args)))
 #else
 #define ZU_OWNED
+#endif
+
+/* The compiler's printf format check reads the C library's format language, not this one:
+ * it warns on some correct formats ('%5%', '% x') and misses some that fail ('%f', '%n');
+ * zu_printf(3) lists them. Define ZU_NO_FORMAT_ATTRIBUTE before including this header to
+ * turn the check off; from C++, libzu.hpp checks this language itself. */
+#if (defined(__GNUC__) || defined(__clang__)) && !defined(ZU_NO_FORMAT_ATTRIBUTE)
+#define ZU_PRINTF_LIKE(fmt, args) __attribute__((format(printf, fmt, args)))
+#else
 #define ZU_PRINTF_LIKE(fmt, args)
 #endif
 
@@ -80,14 +88,34 @@ void zu_putchar(char c) ZU_NOEXCEPT;
  * '+' or '-', or is shorter than 2. */
 void zu_putnbrbase(int nbr, const char *base) ZU_NOEXCEPT;
 
-/* Formatted output: one write(2) per byte to file descriptor 1. Allocates, so it is not
- * safe in a signal handler. */
+/* Formatted output: one format language and one engine for every destination. Each
+ * routine allocates, so none is safe in a signal handler. A result that would exceed an
+ * int fails with -1. */
 
-/* Writes string with its conversions filled in from the arguments; returns the number of
- * bytes written, or -1 when a conversion fails (the bytes before it stay written). */
+/* Writes string with its conversions filled in from the arguments to file descriptor 1,
+ * one write(2) per byte; returns the number of bytes written, or -1 when a conversion
+ * fails (the bytes before it stay written). */
 int zu_printf(const char *string, ...) ZU_NOEXCEPT ZU_PRINTF_LIKE(1, 2);
 /* As zu_printf, with the arguments taken from ap. */
 int zu_vprintf(const char *string, va_list ap) ZU_NOEXCEPT ZU_PRINTF_LIKE(1, 0);
+/* As zu_printf, to file descriptor fd. */
+int zu_dprintf(int fd, const char *format, ...) ZU_NOEXCEPT ZU_PRINTF_LIKE(2, 3);
+/* As zu_dprintf, with the arguments taken from ap. */
+int zu_vdprintf(int fd, const char *format, va_list ap) ZU_NOEXCEPT ZU_PRINTF_LIKE(2, 0);
+/* Stores the bytes zu_printf would write in buf: at most n - 1 of them, then a NUL; when
+ * n is 0 nothing is stored and buf may be null. Returns the length of the whole output,
+ * or -1 when a conversion fails; then buf holds the words before the failing one, as far
+ * as they fit, terminated (n > 0). Writes nothing. */
+int zu_snprintf(char *buf, size_t n, const char *format, ...) ZU_NOEXCEPT ZU_PRINTF_LIKE(3, 4);
+/* As zu_snprintf, with the arguments taken from ap. */
+int zu_vsnprintf(char *buf, size_t n, const char *format, va_list ap) ZU_NOEXCEPT
+    ZU_PRINTF_LIKE(3, 0);
+/* Stores in *out a new string, a block of exactly result + 1 bytes that the caller frees,
+ * holding the bytes zu_printf would write. Returns their number, or -1 with *out null and
+ * no block left when a conversion or an allocation fails. Writes nothing. */
+int zu_asprintf(char **out, const char *format, ...) ZU_NOEXCEPT ZU_PRINTF_LIKE(2, 3);
+/* As zu_asprintf, with the arguments taken from ap. */
+int zu_vasprintf(char **out, const char *format, va_list ap) ZU_NOEXCEPT ZU_PRINTF_LIKE(2, 0);
 
 #ifdef __cplusplus
 }

@@ -48,9 +48,34 @@ int width_precision(const char *s) noexcept;
 
 // Driver.
 
-// The words of the format at cursor, written with their conversions from ap: the number
-// of bytes written, or -1.
-int print_words(const char *cursor, va_list *ap) noexcept;
+// Where the words of one call go: a file descriptor, a bounded buffer or a growing block.
+// put takes the size bytes of a word's final text, NUL bytes included, and returns false
+// when it cannot (out of memory). The other fields belong to the destination behind put;
+// each routine of the family fills in those its put reads.
+struct Output {
+  bool (*put)(Output *out, const char *text, int size) noexcept = nullptr;
+  int fd = -1;
+  char *buffer = nullptr;
+  size_t capacity = 0;  // bytes that buffer can hold, its terminator's included
+  size_t stored = 0;    // bytes stored in buffer so far
+};
+
+// The words of format, with their conversions from a copy of ap, handed to out: the
+// length of the whole output, or -1.
+int print_to(Output *out, const char *format, va_list ap) noexcept;
+// The words of the format at cursor, with their conversions from ap, handed to out: the
+// length of the whole output, or -1.
+int print_words(const char *cursor, va_list *ap, Output *out) noexcept;
+// Hands the first size bytes of s to out and frees type and s: the number of bytes
+// handed, or -1 when out could not take them.
+int put_word(Output *out, char *s, char *type, int size) noexcept;
+// To out->fd, one write(2) of one byte for every byte.
+bool put_to_fd(Output *out, const char *text, int size) noexcept;
+// Into out->buffer, as far as it fits before the terminator's byte; the rest only counts.
+bool put_in_buffer(Output *out, const char *text, int size) noexcept;
+// Onto the end of out->buffer, a heap block (or null) that grows geometrically and
+// keeps room for a terminator; false, the block unchanged, when it cannot grow.
+bool put_in_growing_block(Output *out, const char *text, int size) noexcept;
 // Null for a literal word ('%%' edited into "%"); otherwise cuts the word down to its
 // head and returns its type as a new block (null too when that cannot be allocated).
 [[nodiscard]] char *specifier(char *s) noexcept;

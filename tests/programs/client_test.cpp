@@ -141,9 +141,10 @@ TEST_F(Client, RefusesAPidOutsideOneToTheLargestInt) {
   const std::string pid_texts[] = {
       // No number, zero, or a negative number.
       "abc", "", "   ", "+", "-", "+-5", "0", "-0", "000", "-1", "-4711", "-2147483648",
-      // Beyond the largest int; zu_atoi wraps them to -2147483648, 1, 4711, 1,
-      // -2147483648, -1 (beyond 64 bits) and 0.
-      "2147483648", "4294967297", "4294972007", "-4294967295", "02147483648",
+      // Beyond the largest int; zu_atoi wraps them to -2147483648, 1, 1, 4711, 1,
+      // -2147483648, -1 (beyond 64 bits) and 0. The white space in front must not hide
+      // the second from the range test, or process 1 would be signalled.
+      "2147483648", "4294967297", " 4294967297", "4294972007", "-4294967295", "02147483648",
       "99999999999999999999", "-99999999999999999999"};
   for (const std::string &pid_text : pid_texts) {
     const ClientRun client = run({pid_text, "SIGUSR1"});

@@ -21,12 +21,24 @@ struct State {
 
 State state;
 
+struct Counted {
+  int fd;
+  int write_calls;
+  int multi_byte_writes;
+};
+
+Counted counted{-1, 0, 0};
+
 }  // namespace
 
 extern "C" ssize_t __wrap_write(int fd, const void *buffer, size_t count) {
   if (state.capturing && fd == STDOUT_FILENO) {
     state.write_calls++;
     if (count != 1) state.multi_byte_writes++;
+  }
+  if (fd == counted.fd) {
+    counted.write_calls++;
+    if (count != 1) counted.multi_byte_writes++;
   }
   return __real_write(fd, buffer, count);
 }
@@ -63,5 +75,14 @@ std::string StdoutCapture::bytes() const {
 int StdoutCapture::write_calls() const { return state.write_calls; }
 long StdoutCapture::calls_so_far() { return state.write_calls; }
 int StdoutCapture::multi_byte_writes() const { return state.multi_byte_writes; }
+
+WriteCounter::WriteCounter(int fd) {
+  assert(counted.fd < 0 && fd >= 0);
+  counted = Counted{fd, 0, 0};
+}
+
+WriteCounter::~WriteCounter() { counted = Counted{-1, 0, 0}; }
+int WriteCounter::write_calls() const { return counted.write_calls; }
+int WriteCounter::multi_byte_writes() const { return counted.multi_byte_writes; }
 
 }  // namespace zu_test

@@ -22,6 +22,19 @@ class StdoutCapture {
   static long calls_so_far();     // write_calls() of the capture running now, or 0
 };
 
+// Counts the write(2) calls on one file descriptor from construction to destruction;
+// one counter at a time, beside any capture of file descriptor 1.
+class WriteCounter {
+ public:
+  explicit WriteCounter(int fd);
+  ~WriteCounter();
+  WriteCounter(const WriteCounter &) = delete;
+  WriteCounter &operator=(const WriteCounter &) = delete;
+
+  int write_calls() const;
+  int multi_byte_writes() const;  // those of them that asked for other than one byte
+};
+
 // What a call writes to file descriptor 1, and how.
 struct Written {
   std::string bytes;

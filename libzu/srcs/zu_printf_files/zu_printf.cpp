@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <limits.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include "zu_printf.h"
 
@@ -60,15 +61,21 @@ char *convert_with_flags(char *s, va_list *ap, const char *type, int *size) noex
   return final_text;
 }
 
-int zu_put_word(char *s, char *type, int size) noexcept {
-  // NUL bytes are written too: a %c of the character 0 counts one in size.
-  for (int i = 0; i < size; i++) zu_putchar(s[i]);
+int put_word(Output *out, char *s, char *type, int size) noexcept {
+  // NUL bytes are handed on too: a %c of the character 0 counts one in size.
+  const bool taken = size <= 0 || out->put(out, s, size);
   free(type);
   free(s);
+  if (!taken) return -1;
   return size > 0 ? size : 0;
 }
 
-int print_words(const char *cursor, va_list *ap) noexcept {
+int zu_put_word(char *s, char *type, int size) noexcept {
+  Output to_stdout{.put = put_to_fd, .fd = STDOUT_FILENO};
+  return put_word(&to_stdout, s, type, size);
+}
+
+int print_words(const char *cursor, va_list *ap, Output *out) noexcept {
   int length = 0;
   for (;;) {
     char *s = next_word(&cursor);
@@ -89,25 +96,31 @@ int print_words(const char *cursor, va_list *ap) noexcept {
         return -1;
       }
     }
-    // The result is an int: a total beyond it fails before anything of the word is written.
+    // The result is an int: a total beyond it fails before anything of the word is handed on.
     if (size > INT_MAX - length) {
       free(type);
       free(s);
       return -1;
     }
-    length += zu_put_word(s, type, size);
+    const int handed = put_word(out, s, type, size);
+    if (handed < 0) return -1;
+    length += handed;
   }
+}
+
+int print_to(Output *out, const char *format, va_list ap) noexcept {
+  // A copy, because the stages advance the list through a pointer to it.
+  va_list args;
+  va_copy(args, ap);
+  const int length = print_words(format, &args, out);
+  va_end(args);
+  return length;
 }
 
 }  // namespace zu
 
 int zu_vprintf(const char *string, va_list ap) noexcept {
-  // A copy, because the stages advance the list through a pointer to it.
-  va_list args;
-  va_copy(args, ap);
-  const int length = zu::print_words(string, &args);
-  va_end(args);
-  return length;
+  return zu_vdprintf(STDOUT_FILENO, string, ap);
 }
 
 int zu_printf(const char *string, ...) noexcept {

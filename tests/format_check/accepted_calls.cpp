@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: MIT
+// The table's calls made with the checked C++ routines, compiled with the compiler's printf
+// check left on: they must compile without a warning and give what the C calls give.
+#include "accepted_calls.h"
+
+#include <stdio.h>
+
+#include "libzu.hpp"
+
+std::vector<Outcomes> cpp_calls() {
+  std::vector<Outcomes> outcomes;
+#define ROW(...) \
+  ZU_RECORD_CALL(outcomes, zu::printf, zu::dprintf, zu::snprintf, zu::asprintf, __VA_ARGS__);
+#include "accepted_calls.inc"
+#undef ROW
+  return outcomes;
+}
+
+namespace {
+
+const char *const kFormats[] = {
+#define ROW(format, ...) format,
+#include "accepted_calls.inc"
+#undef ROW
+};
+
+std::string shown(const Outcome &outcome) {
+  std::string text = std::to_string(outcome.result) + " \"";
+  for (char c : outcome.bytes) text += c == '\0' ? std::string("\\0") : std::string(1, c);
+  return text + "\"";
+}
+
+bool same(const char *format, const char *routine, const Outcome &cpp, const Outcome &c) {
+  if (cpp == c) return true;
+  fprintf(stderr, "FAIL: '%s' with %s: C++ %s, C %s\n", format, routine, shown(cpp).c_str(),
+          shown(c).c_str());
+  return false;
+}
+
+// A format known only at run time goes through zu::runtime unchecked, a failing one too.
+bool runtime_formats_pass() {
+  const char *formats[] = {"[%d|%s]", "x%fy", "%5k"};
+  bool passed = true;
+  for (const char *format : formats) {
+    char cpp[32] = "";
+    char c[32] = "";
+    const int cpp_result = zu::snprintf(cpp, sizeof cpp, zu::runtime(format), 42, "rt");
+    const int c_result = zu_snprintf(c, sizeof c, format, 42, "rt");
+    passed = same(format, "zu::runtime", {cpp_result, cpp}, {c_result, c}) && passed;
+  }
+  return passed;
+}
+
+}  // namespace
+
+int main() {
+  const std::vector<Outcomes> cpp = cpp_calls();
+  const std::vector<Outcomes> c = c_calls();
+  bool passed = cpp.size() == c.size() && cpp.size() == std::size(kFormats);
+  for (size_t i = 0; passed && i < cpp.size(); i++) {
+    passed = same(kFormats[i], "printf", cpp[i].printed, c[i].printed) && passed;
+    passed = same(kFormats[i], "dprintf", cpp[i].dprinted, c[i].dprinted) && passed;
+    passed = same(kFormats[i], "snprintf", cpp[i].stored, c[i].stored) && passed;
+    passed = same(kFormats[i], "asprintf", cpp[i].allocated, c[i].allocated) && passed;
+    // The destinations agree among themselves, and a correct format never fails.
+    passed = cpp[i].printed.result >= 0 && cpp[i].printed == cpp[i].dprinted &&
+             cpp[i].printed == cpp[i].stored && cpp[i].printed == cpp[i].allocated && passed;
+  }
+  passed = runtime_formats_pass() && passed;
+  printf("%zu calls: %s\n", cpp.size(), passed ? "passed" : "FAILED");
+  return passed ? 0 : 1;
+}

@@ -1,0 +1,436 @@
+// SPDX-License-Identifier: MIT
+// The family of zu_printf: zu_dprintf, zu_snprintf and zu_asprintf make exactly the bytes
+// and the result of zu_printf, each in its own destination.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "heap_recorder.h"
+#include "printf_cases.h"
+#include "printf_support.h"
+#include "stdout_capture.h"
+#include "zu_printf.h"
+
+using testing::AssertionFailure;
+using testing::AssertionResult;
+using testing::AssertionSuccess;
+using zu_test::HeapRecorder;
+using zu_test::StdoutCapture;
+
+namespace {
+
+// The formats here belong to this format language, which the compiler's printf checks do
+// not know: '%5%', the space flag on u, the '0' flag on p and s, a null %s, formats that
+// fail.
+#pragma GCC diagnostic ignored "-Wformat"
+#pragma GCC diagnostic ignored "-Wformat-security"
+#ifndef __clang__
+#pragma GCC diagnostic ignored "-Wformat-overflow"
+#pragma GCC diagnostic ignored "-Wformat-truncation"
+#endif
+
+// What zu_dprintf did to a file of its own, and to file descriptor 1.
+struct Dprinted {
+  std::string bytes;
+  int result;
+  int write_calls;
+  int multi_byte_writes;
+  int stdout_write_calls;
+};
+
+std::string contents(int fd) {
+  std::string text;
+  char chunk[4096];
+  for (off_t at = 0;;) {
+    const ssize_t n = pread(fd, chunk, sizeof chunk, at);
+    if (n <= 0) return text;
+    text.append(chunk, static_cast<size_t>(n));
+    at += n;
+  }
+}
+
+// The format is passed at run time, as in zu_test::print.
+template <typename... Args>
+Dprinted dprint(const char *format, Args... args) {
+  const int fd = memfd_create("zu_dprintf", 0);
+  Dprinted printed{};
+  {
+    const StdoutCapture on_stdout;
+    const zu_test::WriteCounter counter(fd);
+    printed.result = zu_dprintf(fd, format, args...);
+    printed.write_calls = counter.write_calls();
+    printed.multi_byte_writes = counter.multi_byte_writes();
+    printed.stdout_write_calls = on_stdout.write_calls();
+  }
+  printed.bytes = contents(fd);
+  close(fd);
+  return printed;
+}
+
+// zu_snprintf into a buffer of n bytes with guard bytes behind it: the result, and the
+// buffer with its guard.
+struct Stored {
+  std::string buffer;
+  int result;
+};
+
+constexpr char kGuard = '#';
+constexpr size_t kGuardBytes = 8;
+
+template <typename... Args>
+Stored store(size_t n, const char *format, Args... args) {
+  std::string buffer(n + kGuardBytes, kGuard);
+  const int result = zu_snprintf(buffer.data(), n, format, args...);
+  return {buffer, result};
+}
+
+// Whether buffer holds text, then a NUL, and nothing changed from n on.
+AssertionResult holds(const Stored &stored, size_t n, const std::string &text) {
+  const std::string expected = text + '\0';
+  if (stored.buffer.compare(0, expected.size(), expected) != 0) {
+    return AssertionFailure() << "stored '" << stored.buffer.substr(0, expected.size())
+                              << "' instead of '" << text << "' and a NUL";
+  }
+  if (stored.buffer.find_first_not_of(kGuard, n) != std::string::npos) {
+    return AssertionFailure() << "wrote beyond " << n << " bytes";
+  }
+  return AssertionSuccess();
+}
+
+// Whether zu_dprintf, zu_snprintf and zu_asprintf make what zu_printf makes of this call:
+// the same bytes and result, one write(2) per byte to the descriptor and none on 1,
+// nothing left on the heap but zu_asprintf's block of exactly result + 1 bytes, or no
+// block and a null string when the call fails.
+template <typename... Args>
+AssertionResult family_agrees(const char *format, Args... args) {
+  const zu_test::Printed printed = zu_test::print(format, args...);
+  const Dprinted to_fd = dprint(format, args...);
+  if (to_fd.bytes != printed.bytes || to_fd.result != printed.result) {
+    return AssertionFailure() << "zu_dprintf wrote '" << to_fd.bytes << "' and returned "
+                              << to_fd.result;
+  }
+  if (to_fd.write_calls != static_cast<int>(to_fd.bytes.size()) || to_fd.multi_byte_writes != 0 ||
+      to_fd.stdout_write_calls != 0) {
+    return AssertionFailure() << "zu_dprintf made " << to_fd.write_calls << " write calls ("
+                              << to_fd.multi_byte_writes << " of more than a byte), "
+                              << to_fd.stdout_write_calls << " on 1";
+  }
+  {
+    constexpr size_t kLarge = 4096;
+    HeapRecorder heap;
+    const Stored stored = store(kLarge, format, args...);
+    if (stored.result != printed.result) {
+      return AssertionFailure() << "zu_snprintf returned " << stored.result;
+    }
+    if (AssertionResult held = holds(stored, kLarge, printed.bytes); !held) {
+      return AssertionFailure() << "zu_snprintf " << held.message();
+    }
+    if (heap.live_blocks() != 0) return AssertionFailure() << "zu_snprintf left a block";
+  }
+  HeapRecorder heap;
+  char *text = reinterpret_cast<char *>(&heap);  // a stale value that must be replaced
+  const int result = zu_asprintf(&text, format, args...);
+  if (result != printed.result) return AssertionFailure() << "zu_asprintf returned " << result;
+  if (result < 0) {
+    if (text != nullptr) return AssertionFailure() << "zu_asprintf left *out set";
+    if (heap.live_blocks() != 0) return AssertionFailure() << "zu_asprintf left a block";
+    return AssertionSuccess();
+  }
+  const size_t block = heap.size_of_block(text);
+  const int blocks = heap.live_blocks();
+  if (block != printed.bytes.size() + 1 || blocks != 1) {
+    return AssertionFailure() << "zu_asprintf left " << blocks << " blocks, its own of " << block
+                              << " bytes";
+  }
+  const std::string made(text, block);
+  free(text);
+  if (made != printed.bytes + '\0')
+    return AssertionFailure() << "zu_asprintf made '" << made << "'";
+  return AssertionSuccess();
+}
+
+TEST(ZuPrintfFamily, AgreesWithZuPrintfOnTheGeneratedCases) {
+  zu_test::Generator generator(zu_test::kCasesSeed);
+  for (int i = 0; i < 5000; i++) {
+    const zu_test::Case c = generator.next();
+    zu_test::with_arguments(c, [&](const char *format, auto... args) {
+      EXPECT_TRUE(family_agrees(format, args...)) << "format " << c.format << ", value " << c.value;
+      return 0;
+    });
+    if (testing::Test::HasFailure()) return;
+  }
+}
+
+// Formats of this language that the generated cases leave out, and failing calls: the
+// bytes of the words before a failing word, and -1.
+TEST(ZuPrintfFamily, AgreesWithZuPrintfBeyondTheSharedLanguageAndOnFailure) {
+  EXPECT_TRUE(family_agrees(""));
+  EXPECT_TRUE(family_agrees("abc%dxyz", 123));
+  EXPECT_TRUE(family_agrees("a%%b%%%|100%"));
+  EXPECT_TRUE(family_agrees("%5%|%-5%|%k"));
+  EXPECT_TRUE(family_agrees("a%cb%c", 0, 256));
+  EXPECT_TRUE(family_agrees("%s|%p|%#x|% u", static_cast<char *>(nullptr),
+                            static_cast<void *>(nullptr), 0u, 7u));
+  EXPECT_TRUE(family_agrees("%05s|%'d|%hd", "a-b", 1234, 70000));
+  EXPECT_TRUE(family_agrees("ab%5"));
+  EXPECT_TRUE(family_agrees("%5k"));
+  EXPECT_TRUE(family_agrees("x%fy", 1.0));
+  EXPECT_TRUE(family_agrees("%d%n", 1));
+  EXPECT_TRUE(family_agrees("a%2147483648d", 1));
+  EXPECT_TRUE(family_agrees("%.*d", INT_MAX, -5));
+}
+
+TEST(ZuSnprintf, StoresAtMostNMinusOneBytesThenANul) {
+  const std::string kNul(1, '\0');
+  struct Bound {
+    const char *format;
+    int argument;
+    size_t n;
+    std::string stored;
+    int result;
+  };
+  const Bound bounds[] = {
+      {"abc%dxyz", 123, 1, "", 9},
+      {"abc%dxyz", 123, 2, "a", 9},
+      {"abc%dxyz", 123, 8, "abc123x", 9},     // one short of the length
+      {"abc%dxyz", 123, 9, "abc123xy", 9},    // exactly the length: no room for the last
+      {"abc%dxyz", 123, 10, "abc123xyz", 9},  // one over: everything and the NUL
+      {"abc%dxyz", 123, 100, "abc123xyz", 9},
+      {"%5%", 0, 3, "  ", 5},
+      // A NUL byte from %c is stored like any other.
+      {"a%cb", 0, 3, "a" + kNul, 3},
+      {"a%cb", 0, 4, "a" + kNul + "b", 3},
+      // A failing word after some text: the words before it, as far as they fit.
+      {"ab%dcd%5", 12, 100, "ab12cd", -1},
+      {"ab%dcd%5", 12, 4, "ab1", -1},
+      {"ab%dcd%n", 12, 1, "", -1},
+      {"%5k", 0, 100, "", -1},
+  };
+  for (const Bound &bound : bounds) {
+    HeapRecorder heap;
+    const Stored stored = store(bound.n, bound.format, bound.argument);
+    EXPECT_EQ(stored.result, bound.result) << bound.format << ", n " << bound.n;
+    EXPECT_TRUE(holds(stored, bound.n, bound.stored)) << bound.format << ", n " << bound.n;
+    EXPECT_EQ(heap.live_blocks(), 0) << bound.format << ", n " << bound.n;
+  }
+}
+
+TEST(ZuSnprintf, StoresNothingWhenNIsZero) {
+  const zu_test::Written written = zu_test::capture_stdout([] {
+    EXPECT_EQ(zu_snprintf(nullptr, 0, "abc%dxyz", 123), 9);
+    EXPECT_EQ(zu_snprintf(nullptr, 0, "ab%5"), -1);
+  });
+  const Stored stored = store(0, "abc%dxyz", 123);
+  EXPECT_EQ(stored.result, 9);
+  EXPECT_EQ(stored.buffer, std::string(kGuardBytes, kGuard));
+  EXPECT_EQ(written.write_calls, 0);
+}
+
+// A few calls whose words allocate in every stage between them, made with any routine of
+// the family: routine(format, arguments...).
+constexpr int kCallCount = 4;
+
+template <typename Routine>
+int make_call(int index, Routine routine) {
+  switch (index) {
+    case 0:
+      return routine("ab%%cd%5%ef");
+    case 1:
+      return routine("<%+08.3ld|%-*s>", -37L, -6, "ab");
+    case 2:
+      return routine("%#010x %# 08X", 255u, 255u);
+    default:
+      return routine("%020p|%5c|%s", reinterpret_cast<void *>(0xabc), 0,
+                     static_cast<char *>(nullptr));
+  }
+}
+
+int store_call(int index, char *buf, size_t n) {
+  return make_call(index, [&](const char *format, auto... args) {
+    return zu_snprintf(buf, n, format, args...);
+  });
+}
+
+int allocate_call(int index, char **out) {
+  return make_call(
+      index, [&](const char *format, auto... args) { return zu_asprintf(out, format, args...); });
+}
+
+int print_call(int index) {
+  return make_call(index,
+                   [](const char *format, auto... args) { return zu_printf(format, args...); });
+}
+
+// zu_printf's run of a format: its bytes, and for each allocation the number of bytes
+// written before it.
+struct Recorded {
+  std::string bytes;
+  std::vector<long> written_before;
+};
+
+Recorded record_print(int index) {
+  Recorded recorded;
+  HeapRecorder heap;
+  heap.stamp_with(&StdoutCapture::calls_so_far);
+  {
+    const StdoutCapture capture;
+    print_call(index);
+    recorded.bytes = capture.bytes();
+  }
+  for (int i = 0; i < heap.allocations(); i++) recorded.written_before.push_back(heap.stamp_of(i));
+  return recorded;
+}
+
+TEST(ZuSnprintf, FailsEveryAllocationInTurnWithTheWordsBeforeIt) {
+  for (int index = 0; index < kCallCount; index++) {
+    const Recorded printed = record_print(index);
+    const int allocations = static_cast<int>(printed.written_before.size());
+    ASSERT_GT(allocations, 0);
+    {
+      // Storing takes no memory of its own: the allocations are those of zu_printf.
+      HeapRecorder heap;
+      char buffer[256];
+      EXPECT_EQ(store_call(index, buffer, sizeof buffer), static_cast<int>(printed.bytes.size()));
+      EXPECT_EQ(heap.allocations(), allocations) << "call " << index;
+    }
+    for (int failing = 1; failing <= allocations; failing++) {
+      HeapRecorder heap;
+      heap.fail_at(failing);
+      Stored stored{std::string(256 + kGuardBytes, kGuard), 0};
+      stored.result = store_call(index, stored.buffer.data(), 256);
+      const auto before =
+          static_cast<size_t>(printed.written_before[static_cast<size_t>(failing - 1)]);
+      EXPECT_EQ(stored.result, -1) << "call " << index << ", allocation " << failing;
+      EXPECT_TRUE(holds(stored, 256, printed.bytes.substr(0, before)))
+          << "call " << index << ", allocation " << failing;
+      EXPECT_TRUE(heap.failure_injected());
+      EXPECT_EQ(heap.live_blocks(), 0) << "call " << index << ", allocation " << failing;
+    }
+  }
+}
+
+TEST(ZuAsprintf, FailsEveryAllocationInTurnWithANullStringAndNoBlock) {
+  for (int index = 0; index < kCallCount; index++) {
+    int allocations = 0;
+    {
+      HeapRecorder heap;
+      char *text = nullptr;
+      ASSERT_GE(allocate_call(index, &text), 0);
+      allocations = heap.allocations();
+      free(text);
+    }
+    ASSERT_GT(allocations, 0);
+    for (int failing = 1; failing <= allocations; failing++) {
+      HeapRecorder heap;
+      heap.fail_at(failing);
+      char *text = reinterpret_cast<char *>(&heap);
+      EXPECT_EQ(allocate_call(index, &text), -1) << "call " << index << ", allocation " << failing;
+      EXPECT_EQ(text, nullptr) << "call " << index << ", allocation " << failing;
+      EXPECT_TRUE(heap.failure_injected());
+      EXPECT_EQ(heap.live_blocks(), 0) << "call " << index << ", allocation " << failing;
+    }
+  }
+}
+
+std::string repeated(const std::string &word, int times) {
+  std::string format;
+  for (int i = 0; i < times; i++) format += word;
+  return format;
+}
+
+// zu_dprintf and zu_snprintf hold one word's memory at a time, however long the output.
+TEST(ZuPrintfFamily, PeakHeapOfDprintfAndSnprintfDoesNotGrowWithTheWords) {
+  const int fd = memfd_create("zu_dprintf", 0);
+  ASSERT_GE(fd, 0);
+  char buffer[64];
+  for (int destination = 0; destination < 2; destination++) {
+    size_t peak[2] = {};
+    int index = 0;
+    for (int words : {1, 10000}) {
+      const std::string format = repeated("ab%-8.3%", words);
+      HeapRecorder heap;
+      const int result = destination == 0 ? zu_dprintf(fd, format.c_str())
+                                          : zu_snprintf(buffer, sizeof buffer, format.c_str());
+      EXPECT_EQ(result, 10 * words);
+      EXPECT_EQ(heap.live_blocks(), 0);
+      peak[index++] = heap.peak_bytes();
+    }
+    EXPECT_EQ(peak[0], peak[1]) << (destination == 0 ? "zu_dprintf" : "zu_snprintf");
+  }
+  close(fd);
+}
+
+// The growing result is enlarged geometrically: a long output takes a few enlargements,
+// not one a word, and the result and one word's blocks are all it holds.
+TEST(ZuAsprintf, GrowsTheResultGeometrically) {
+  const std::string format = repeated("ab%-8.3%", 10000);
+  int printed_allocations = 0;
+  {
+    HeapRecorder heap;
+    const zu_test::Written written = zu_test::capture_stdout([&] { zu_printf(format.c_str()); });
+    ASSERT_EQ(written.bytes.size(), 100000u);
+    printed_allocations = heap.allocations();
+  }
+  HeapRecorder heap;
+  char *text = nullptr;
+  ASSERT_EQ(zu_asprintf(&text, format.c_str()), 100000);
+  // 100,000 bytes from a first block of 64: 11 doublings, and the block of the exact size.
+  EXPECT_LE(heap.allocations() - printed_allocations, 13);
+  EXPECT_LT(heap.peak_bytes(), 4 * size_t{100001});
+  EXPECT_EQ(heap.size_of_block(text), 100001u);
+  EXPECT_EQ(heap.live_blocks(), 1);
+  free(text);
+}
+
+// The forms that take a va_list are the ones the variadic forms call; each once here.
+int through_lists(int routine, void *destination, const char *format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  int result = 0;
+  switch (routine) {
+    case 0:
+      result = zu_vdprintf(*static_cast<int *>(destination), format, ap);
+      break;
+    case 1:
+      result = zu_vsnprintf(static_cast<char *>(destination), 16, format, ap);
+      break;
+    default:
+      result = zu_vasprintf(static_cast<char **>(destination), format, ap);
+      break;
+  }
+  va_end(ap);
+  return result;
+}
+
+TEST(ZuPrintfFamily, FormsThatTakeAList) {
+  int fd = memfd_create("zu_vdprintf", 0);
+  EXPECT_EQ(through_lists(0, &fd, "%s=%*d", "x", 4, 42), 6);
+  EXPECT_EQ(contents(fd), "x=  42");
+  close(fd);
+  char buffer[16];
+  EXPECT_EQ(through_lists(1, buffer, "%s=%*d", "x", 4, 42), 6);
+  EXPECT_STREQ(buffer, "x=  42");
+  char *text = nullptr;
+  EXPECT_EQ(through_lists(2, &text, "%s=%*d", "x", 4, 42), 6);
+  EXPECT_STREQ(text, "x=  42");
+  free(text);
+}
+
+// zu_printf's own writing step, kept beside the destinations: size bytes to 1, NUL bytes
+// included, both blocks freed.
+TEST(ZuPutWord, WritesSizeBytesToOneAndFreesTheWord) {
+  HeapRecorder heap;
+  const zu_test::Written written = zu_test::capture_stdout([] {
+    EXPECT_EQ(zu::zu_put_word(zu_test::heap_copy(std::string("a\0bc", 4)), zu_strdup("c"), 3), 3);
+    EXPECT_EQ(zu::zu_put_word(zu_test::heap_copy("x"), nullptr, 0), 0);
+  });
+  EXPECT_EQ(written.bytes, std::string("a\0b", 3));
+  EXPECT_EQ(written.write_calls, 3);
+  EXPECT_EQ(heap.live_blocks(), 0);
+}
+
+}  // namespace
