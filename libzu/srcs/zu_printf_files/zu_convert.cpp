@@ -61,11 +61,9 @@ char *zu_convert(va_list *ap, const char *type, char **s) noexcept {
   if (const char *letter = find_any(type, "dic")) {
     return conv_i(*letter, wide ? va_arg(*ap, long) : va_arg(*ap, int));
   }
-  const char *letter = find_any(type, "uxXps");
-  if (letter != nullptr && find_any(type, "lps") != nullptr) {
-    return conv_u(*letter, fetch_wide(ap, *letter));
-  }
-  if ((letter = find_any(type, "uxX")) != nullptr) {
+  if (const char *letter = find_any(type, "uxXps")) {
+    // Without 'l', 'p' or 's' the letter is one of "uxX": the first of them in the type.
+    if (wide || find_any(type, "ps") != nullptr) return conv_u(*letter, fetch_wide(ap, *letter));
     return conv_u(*letter, va_arg(*ap, unsigned int));
   }
   if (find_char(type, '%') != nullptr) return zu_strdup("%");
