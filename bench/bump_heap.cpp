@@ -43,7 +43,11 @@ BumpHeap::BumpHeap() {
   used = 0;
   active = true;
 }
-BumpHeap::~BumpHeap() { active = false; }
-void BumpHeap::reset() { used = 0; }
+BumpHeap::~BumpHeap() {
+  active = false;
+}
+void BumpHeap::reset() {
+  used = 0;
+}
 
 }  // namespace zu_bench

@@ -202,12 +202,14 @@ struct Conversion {
   bool has_width, has_precision;
   long width, precision;  // saturated beyond the int range, see beyond_int
   bool beyond_int;
-  bool wide;              // an 'l' among the length letters
-  char letter;            // '\0' when the word ends before its conversion letter
+  bool wide;    // an 'l' among the length letters
+  char letter;  // '\0' when the word ends before its conversion letter
   uint64_t value;
 };
 
-bool has_flag(const Conversion &c, char flag) { return c.flags.find(flag) != std::string::npos; }
+bool has_flag(const Conversion &c, char flag) {
+  return c.flags.find(flag) != std::string::npos;
+}
 
 // Reads a field at text[*at]: an optional '-', then digits.
 long read_field(const std::string &text, size_t *at, bool *beyond_int) {
@@ -285,13 +287,16 @@ std::string text_of(const Conversion &c) {
     case 's': {
       const char *string = c.value == 0 ? "(null)" : reinterpret_cast<const char *>(c.value);
       std::string text = string;
-      if (c.has_precision) text.resize(c.precision < 0 ? 0 : std::min<size_t>(text.size(), c.precision));
+      if (c.has_precision) {
+        text.resize(c.precision < 0 ? 0 : std::min<size_t>(text.size(), c.precision));
+      }
       return text;
     }
     case 'p':
       if (c.value == 0 && c.has_precision && c.precision == 0) return "0x";
       return "0x" + c_library("%lx", static_cast<unsigned long>(c.value));
-    default: return "%";
+    default:
+      return "%";
   }
 }
 
@@ -322,8 +327,10 @@ std::string number_of(const Conversion &c, long width, bool left) {
   const size_t after_flags = format.find_first_not_of("%-0+ #");
   format.insert(after_flags, "*");
   const int w = static_cast<int>(width);
-  if (!c.wide) return c_library(format, w, static_cast<unsigned>(value));
-  return c_library(format, w, static_cast<unsigned long>(value));
+  if (is_signed && c.wide) return c_library(format, w, static_cast<long>(value));
+  if (is_signed) return c_library(format, w, static_cast<int>(value));
+  if (c.wide) return c_library(format, w, static_cast<unsigned long>(value));
+  return c_library(format, w, static_cast<unsigned>(value));
 }
 
 Outcome expected(const Word &word) {
@@ -333,7 +340,7 @@ Outcome expected(const Word &word) {
   const Conversion c = take_apart(word);
   if (c.letter == '\0' || strchr("efgn", c.letter) != nullptr || c.beyond_int) return {"", -1};
   const bool left = has_flag(c, '-');
-  const long width = c.width;
+  const long width = c.width;  // 0 without a width field
   std::string bytes;
   if (strchr("csp%", c.letter) != nullptr) {
     bytes = padded(text_of(c), width, left, has_flag(c, '0') && !c.has_precision && !left);
@@ -360,7 +367,8 @@ int call_with(const Call &call, const Argument *arguments, size_t count, Passed.
         case Kind::kLong:
           return call_with(call, arguments + 1, count - 1, passed..., static_cast<long>(a.bits));
         case Kind::kUnsigned:
-          return call_with(call, arguments + 1, count - 1, passed..., static_cast<unsigned>(a.bits));
+          return call_with(call, arguments + 1, count - 1, passed...,
+                           static_cast<unsigned>(a.bits));
         case Kind::kUnsignedLong:
           return call_with(call, arguments + 1, count - 1, passed...,
                            static_cast<unsigned long>(a.bits));

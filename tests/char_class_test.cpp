@@ -13,10 +13,10 @@ struct Class {
 };
 
 TEST(CharClass, EveryByteAsTheSearchOfItsString) {
-  for (const Class &c : {Class{zu::kFlagChars, "#0- +'"}, Class{zu::kDigitChars, "0123456789"},
-                         Class{zu::kLengthLetters, "hl"},
-                         Class{zu::kConversionLetters, "diuxXcspefgn%"},
-                         Class{zu::kHeadChars, "#0- +'0123456789.*"}}) {
+  for (const Class &c :
+       {Class{zu::kFlagChars, "#0- +'"}, Class{zu::kDigitChars, "0123456789"},
+        Class{zu::kLengthLetters, "hl"}, Class{zu::kConversionLetters, "diuxXcspefgn%"},
+        Class{zu::kHeadChars, "#0- +'0123456789.*"}}) {
     for (int b = 0; b < 256; b++) {
       const char byte = static_cast<char>(b);
       const bool searched = byte != '\0' && zu_strchr(c.chars, byte) != nullptr;

@@ -29,7 +29,9 @@ constexpr char *find_char(const char *s, int c) noexcept {
 // This is zu_strchrset.
 constexpr char *find_any(const char *s, const char *set) noexcept {
   for (size_t i = 0; set[i] != '\0'; i++) {
-    if (find_char(s, static_cast<signed char>(set[i])) != nullptr) return const_cast<char *>(set + i);
+    if (find_char(s, static_cast<signed char>(set[i])) != nullptr) {
+      return const_cast<char *>(set + i);
+    }
   }
   return nullptr;
 }

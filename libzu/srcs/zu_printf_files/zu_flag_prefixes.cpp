@@ -35,8 +35,8 @@ char *zu_sharp_again(const char *s, char *print, const char *type) noexcept {
 
 char *zu_space(const char *s, char *print, const char *type, int *size) noexcept {
   // A text that begins with ' ' was right-justified and has a space where a sign would go.
-  if (find_char(s, ' ') == nullptr || find_any(type, "diuxX") == nullptr ||
-      print[0] == ' ' || print[0] == '-' || print[0] == '+') {
+  if (find_char(s, ' ') == nullptr || find_any(type, "diuxX") == nullptr || print[0] == ' ' ||
+      print[0] == '-' || print[0] == '+') {
     return print;
   }
   // With '#' an x or X text begins with its prefix: the space goes in front of it, and the
