@@ -114,8 +114,8 @@ char *zu_width(char *s, char *print, int *size, const char *type) noexcept {
     free(print);
     return nullptr;
   }
-  // Without width digits (the head ends at w, or a '.' stands there) zu_atoi reads 0.
-  const int width = zu_atoi(s + w);
+  // Without width digits the head ends at w, or a '.' stands there: the width is 0.
+  const int width = in_class(s[w], kDigitChars) ? zu_atoi(s + w) : 0;
   if (static_cast<size_t>(width) <= length) {
     // No width, or the text is already as wide or wider: never cut.
     *size = static_cast<int>(length);
