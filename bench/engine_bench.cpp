@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
-// Figures 1 and 2: the engine against the writes it must make, and against snprintf.
+// Figures 1 to 3: the engine against the writes it must make, and against snprintf, with
+// and without the cost of malloc and free.
 #include <benchmark/benchmark.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include "bump_heap.h"
 #include "mix.h"
 #include "stdout_to_null.h"
 #include "zu_printf.h"
@@ -57,7 +59,7 @@ int engine_word(const char *format, ...) {
 #define ZU_SNPRINTF_WORD(word, ...) \
   size += snprintf(buffer, sizeof buffer, word __VA_OPT__(, __VA_ARGS__));
 
-// 2. Every word of the mix through the engine's stages.
+// 3. Every word of the mix through the engine's stages.
 void BM_EngineWords(benchmark::State &state) {
   for (auto _ : state) {
     int size = 0;
@@ -67,7 +69,19 @@ void BM_EngineWords(benchmark::State &state) {
 }
 BENCHMARK(BM_EngineWords);
 
-// 2. Every word of the mix through the C library's snprintf into a buffer.
+// 2. The same, with malloc and free taking next to no time: the engine's own work.
+void BM_EngineWordsOwnWork(benchmark::State &state) {
+  zu_bench::BumpHeap heap;
+  for (auto _ : state) {
+    int size = 0;
+    ZU_MIX(ZU_ENGINE_WORD)
+    benchmark::DoNotOptimize(size);
+    heap.reset();
+  }
+}
+BENCHMARK(BM_EngineWordsOwnWork);
+
+// 2 and 3. Every word of the mix through the C library's snprintf into a buffer.
 void BM_SnprintfWords(benchmark::State &state) {
   char buffer[64];
   for (auto _ : state) {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Figure 4: the peak heap of one zu_printf call with 1, 100 and 10,000 conversion words,
+// Figure 7: the peak heap of one zu_printf call with 1, 100 and 10,000 conversion words,
 // recorded by the test support's malloc wrapper. The words are freed one by one, so the
 // peak must not grow with their number.
 #include <benchmark/benchmark.h>
@@ -51,9 +51,9 @@ int main(int argc, char **argv) {
   constexpr zu_bench::Quantity kPeakBytes = {
       [](const zu_bench::Measured &m) { return m.counters.at("peak_bytes"); }, "bytes"};
   const auto flat = [](double ratio) { return ratio == 1.0; };
-  zu_bench::print_row(runs, "4a. peak heap of one call: 100 words ÷ 1 word", "BM_PeakHeap<100>",
+  zu_bench::print_row(runs, "7a. peak heap of one call: 100 words ÷ 1 word", "BM_PeakHeap<100>",
                       "BM_PeakHeap<1>", kPeakBytes, "= 1.00", flat);
-  zu_bench::print_row(runs, "4b. peak heap of one call: 10,000 words ÷ 1 word",
+  zu_bench::print_row(runs, "7b. peak heap of one call: 10,000 words ÷ 1 word",
                       "BM_PeakHeap<10000>/iterations:5", "BM_PeakHeap<1>", kPeakBytes, "= 1.00",
                       flat);
   return 0;

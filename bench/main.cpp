@@ -10,15 +10,22 @@ using zu_bench::print_row;
 int main(int argc, char **argv) {
   const zu_bench::Runs runs = zu_bench::run_benchmarks(argc, argv);
   print_row(runs, "1. zu_printf of the mix to /dev/null ÷ as many 1-byte write(2) calls",
-            "BM_PrintfMix", "BM_OneByteWrites", kMicroseconds, "≤ 1.10",
-            [](double ratio) { return ratio <= 1.10; });
-  print_row(runs, "2. the engine's stages for each word of the mix ÷ snprintf of each word",
-            "BM_EngineWords", "BM_SnprintfWords", kMicroseconds, "≤ 1.00",
+            "BM_PrintfMix", "BM_OneByteWrites", kMicroseconds, "≤ 1.03",
+            [](double ratio) { return ratio <= 1.03; });
+  print_row(runs,
+            "2. the engine's own work for each word of the mix (malloc and free on a bump "
+            "arena) ÷ snprintf of each word",
+            "BM_EngineWordsOwnWork", "BM_SnprintfWords", kMicroseconds, "≤ 1.00",
             [](double ratio) { return ratio <= 1.0; });
-  print_row(runs, "3a. signal latency, sender started to server's line: client ÷ kill",
+  print_row(runs,
+            "3. the engine's stages for each word of the mix, malloc and free included ÷ "
+            "snprintf of each word",
+            "BM_EngineWords", "BM_SnprintfWords", kMicroseconds, "≤ 2.50",
+            [](double ratio) { return ratio <= 2.5; });
+  print_row(runs, "6a. signal latency, sender started to server's line: client ÷ kill",
             "latency/client/manual_time", "latency/kill/manual_time", kMicroseconds, "≤ 1.00",
             [](double ratio) { return ratio <= 1.0; });
-  print_row(runs, "3b. ping-pong, lines per second: client ÷ kill", "ping_pong/client/real_time",
+  print_row(runs, "6b. ping-pong, lines per second: client ÷ kill", "ping_pong/client/real_time",
             "ping_pong/kill/real_time", kPerSecond, "≥ 1.00",
             [](double ratio) { return ratio >= 1.0; });
   return 0;

@@ -4,16 +4,31 @@
 // Input: the format, a NUL byte, then the bytes the argument values are read from, in
 // format order and little-endian: 2 bytes for a '*' value, 4 for an int or unsigned int,
 // 8 for a long, an unsigned long or a pointer, and 1 for a string, which picks null or one
-// of a fixed set of strings. Missing bytes read as 0.
+// of a fixed set of strings. One more byte picks an allocation to fail (0 for none).
+// Missing bytes read as 0.
 //
 // The format is cut into words as the engine cuts them, so that every argument is passed
-// with the very type its conversion fetches. The words go to zu_printf in groups, each
-// with at most kMaxArguments arguments: the words of a format do not depend on what
-// follows them, so the groups write what the whole format would. Then each word goes to
-// zu_printf on its own, and both ways must write the same bytes, one write(2) each, and
-// return their count; a word with a width writes at least that many bytes.
+// with the very type its conversion fetches. Each word first goes to zu_printf on its own,
+// and what it writes is checked against an expectation made without the engine:
+// - a number (d, i, u, x, X): snprintf of the same conversion, with what has no effect
+//   here taken out of it (h, the apostrophe, '0' beside a precision, '#' on other than x
+//   and X, '+' and ' ' on other than d and i). Two documented differences are added
+//   to snprintf's text: '#' writes its prefix for the value 0 too, and the space flag on
+//   u, x and X takes the place of one pad character, or else goes in front.
+// - a text (c, s, p, %): the text itself, cut by a precision for s, padded to the width
+//   with spaces, or with zeros and the first sign moved to the front;
+// - a literal word is written as it stands ('%%' as "%"); a word without a conversion
+//   letter, with e, f, g or n, or with a field beyond an int, fails with -1 and writes
+//   nothing.
+// Then the words go to zu_printf in groups, each with at most kMaxArguments arguments: the
+// words of a format do not depend on what follows them, so the groups must write what the
+// words wrote alone. When the input picks an allocation, it fails in the grouped calls:
+// the call that meets it returns -1 having written exactly the words before the failing
+// one, and no further call is made. Every call writes one byte per write(2), returns their
+// count (or -1), and leaves no block live.
 //
-// The target is linked with -Wl,--wrap=write: the library's writes pass through here.
+// The target is linked with -Wl,--wrap=write and the tests' heap recorder
+// (-Wl,--wrap=malloc,--wrap=free): the library's writes and heap calls pass through here.
 #include <fcntl.h>
 #include <limits.h>
 #include <stdint.h>
@@ -22,10 +37,12 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "family_agreement.h"
+#include "heap_recorder.h"
 #include "zu_printf.h"
 
 namespace {
@@ -54,16 +71,24 @@ struct Argument {
   uint64_t bits;
 };
 
-// A word, the arguments it consumes and the width it is padded to (0 for none).
+// A word and the arguments it consumes, star values first.
 struct Word {
   std::string text;
   std::vector<Argument> arguments;
-  unsigned long width;
 };
 
+// What a word must write: its bytes and result, -1 with nothing written when it fails.
+struct Outcome {
+  std::string bytes;
+  int result;
+};
+
+// The writes of one call, kept in a fixed buffer: the heap recorder counts every malloc
+// made during the call, and this one must make none.
 struct Capture {
   bool on;
-  std::string bytes;
+  char bytes[1 << 20];
+  size_t size;
   size_t multi_byte_writes;
 };
 
@@ -86,6 +111,12 @@ class Reader {
   const uint8_t *end_;
 };
 
+void require(bool holds, const char *what, const std::string &format) {
+  if (holds) return;
+  fprintf(stderr, "%s: format '%s'\n", what, format.c_str());
+  abort();
+}
+
 // The value argument a type fetches, tested in the engine's order; false for none.
 bool value_kind(const char *type, Kind *kind, bool *is_string) {
   const bool wide = strchr(type, 'l') != nullptr;
@@ -105,18 +136,6 @@ bool value_kind(const char *type, Kind *kind, bool *is_string) {
     return true;
   }
   return false;
-}
-
-// The width the width stage reads: the digits after the '%' and the flag characters.
-unsigned long width_of(const std::string &head) {
-  const size_t at = head.find_first_not_of("%#- +'0");
-  if (at == std::string::npos) return 0;
-  unsigned long width = 0;
-  for (size_t i = at; i < head.size() && head[i] >= '0' && head[i] <= '9' && width <= kFieldLimit;
-       i++) {
-    width = width * 10 + static_cast<unsigned long>(head[i] - '0');
-  }
-  return width;
 }
 
 // Whether the digit runs of a head (its stars already replaced) stay within the limits;
@@ -141,11 +160,10 @@ bool fields_within_limits(const std::string &head, unsigned long *budget) {
   return *budget <= kOutputBudget;
 }
 
-// The arguments a word consumes, read from the input, and its width; false when the word
-// asks for a field beyond the limits.
+// The arguments a word consumes, read from the input; false when the word asks for a
+// field beyond the limits.
 bool read_arguments(Word *word, Reader *reader, unsigned long *budget) {
   std::vector<Argument> *arguments = &word->arguments;
-  word->width = 0;
   std::string head = word->text;
   char *type = zu::specifier(head.data());
   if (type == nullptr) return true;
@@ -170,73 +188,272 @@ bool read_arguments(Word *word, Reader *reader, unsigned long *budget) {
     arguments->push_back({kind, bits});
   }
   free(type);
-  word->width = width_of(head);
   return fields_within_limits(head, budget);
 }
 
-// zu_printf with the arguments passed one by one, each with the type it is fetched as.
-template <typename... Passed>
-int print_with(const char *format, const Argument *arguments, size_t count, Passed... passed) {
+// The expectation, made from the word's text and arguments without the engine.
+
+// A conversion word taken apart. Its '*' fields are first replaced by the decimal text of
+// their values, and the head is then read as text: digits after a '*' join its value
+// ('%*5d' with 3 is '%35d', with 0 '%05d'), and a negative width value brings its '-' in
+// among the flags.
+struct Conversion {
+  std::string flags;
+  bool has_width, has_precision;
+  long width, precision;  // saturated beyond the int range, see beyond_int
+  bool beyond_int;
+  bool wide;    // an 'l' among the length letters
+  char letter;  // '\0' when the word ends before its conversion letter
+  uint64_t value;
+};
+
+bool has_flag(const Conversion &c, char flag) {
+  return c.flags.find(flag) != std::string::npos;
+}
+
+// Reads a field at text[*at]: an optional '-', then digits.
+long read_field(const std::string &text, size_t *at, bool *beyond_int) {
+  const bool negative = *at < text.size() && text[*at] == '-';
+  *at += negative;
+  long magnitude = 0;
+  for (; *at < text.size() && text[*at] >= '0' && text[*at] <= '9'; (*at)++) {
+    magnitude = magnitude * 10 + (text[*at] - '0');
+    if (magnitude > 2147483648L) magnitude = 2147483648L + 1;
+  }
+  if (magnitude > (negative ? 2147483648L : INT_MAX)) *beyond_int = true;
+  return negative ? -magnitude : magnitude;
+}
+
+Conversion take_apart(const Word &word) {
+  std::string text;
+  const Argument *argument = word.arguments.data();
+  for (char byte : word.text) {
+    if (byte != '*') {
+      text += byte;
+      continue;
+    }
+    text += std::to_string(static_cast<int>(static_cast<uint32_t>(argument++->bits)));
+  }
+  Conversion c{};
+  size_t at = 1;
+  for (; at < text.size() && strchr("#0- +'", text[at]) != nullptr; at++) c.flags += text[at];
+  c.has_width = at < text.size() && text[at] >= '0' && text[at] <= '9';
+  if (c.has_width) c.width = read_field(text, &at, &c.beyond_int);
+  c.has_precision = at < text.size() && text[at] == '.';
+  if (c.has_precision) {
+    at++;
+    c.precision = read_field(text, &at, &c.beyond_int);
+  }
+  for (; at < text.size() && (text[at] == 'h' || text[at] == 'l'); at++) c.wide |= text[at] == 'l';
+  c.letter = at < text.size() ? text[at] : '\0';
+  if (argument != word.arguments.data() + word.arguments.size()) c.value = argument->bits;
+  return c;
+}
+
+// text padded to the width: left-justified with spaces, or on the left with zeros (the
+// first sign of the text then moved to the front) or spaces.
+std::string padded(const std::string &text, long width, bool left, bool zeros) {
+  if (width <= static_cast<long>(text.size())) return text;
+  const std::string pad(static_cast<size_t>(width) - text.size(), zeros ? '0' : ' ');
+  if (left) return text + pad;
+  std::string result = pad + text;
+  const size_t sign = zeros ? result.find_first_of("+-") : std::string::npos;
+  if (sign != std::string::npos) {
+    result[0] = result[sign];
+    result[sign] = '0';
+  }
+  return result;
+}
+
+template <typename... Args>
+std::string c_library(const std::string &format, Args... args) {
+  char text[kFieldLimit * 2 + 64];
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wformat-nonliteral"
+  const int n = snprintf(text, sizeof text, format.c_str(), args...);
+#pragma clang diagnostic pop
+  require(n >= 0 && static_cast<size_t>(n) < sizeof text, "snprintf failed", format);
+  return std::string(text, static_cast<size_t>(n));
+}
+
+// The text of c, s, p and %.
+std::string text_of(const Conversion &c) {
+  switch (c.letter) {
+    case 'c': {
+      // Precision 0 takes the digit out of the text "0", and leaves its NUL byte.
+      const char byte = static_cast<char>(c.value);
+      return std::string(1, byte == '0' && c.has_precision && c.precision == 0 ? '\0' : byte);
+    }
+    case 's': {
+      const char *string = c.value == 0 ? "(null)" : reinterpret_cast<const char *>(c.value);
+      std::string text = string;
+      if (c.has_precision) {
+        text.resize(c.precision < 0 ? 0 : std::min<size_t>(text.size(), c.precision));
+      }
+      return text;
+    }
+    case 'p':
+      if (c.value == 0 && c.has_precision && c.precision == 0) return "0x";
+      return "0x" + c_library("%lx", static_cast<unsigned long>(c.value));
+    default:
+      return "%";
+  }
+}
+
+// What snprintf writes for the number c with the given width; flags with no effect here
+// are left out, and '#' on the value 0 is built here, the C library writing "0" for it.
+std::string number_of(const Conversion &c, long width, bool left) {
+  const bool is_signed = c.letter == 'd' || c.letter == 'i';
+  const bool hex = c.letter == 'x' || c.letter == 'X';
+  const bool zeros = has_flag(c, '0') && !c.has_precision && !left;
+  const uint64_t value = c.wide ? c.value : static_cast<uint32_t>(c.value);
+  std::string format = "%";
+  if (left) format += '-';
+  if (zeros) format += '0';
+  if (is_signed && has_flag(c, '+')) format += '+';
+  if (is_signed && has_flag(c, ' ')) format += ' ';
+  const bool prefix_of_zero = hex && has_flag(c, '#') && value == 0;
+  if (hex && has_flag(c, '#') && !prefix_of_zero) format += '#';
+  if (c.has_precision && c.precision >= 0) format += "." + std::to_string(c.precision);
+  if (c.wide) format += 'l';
+  format += c.letter;
+  if (prefix_of_zero) {
+    const std::string digits = c_library(format, 0u);
+    const std::string prefix = c.letter == 'x' ? "0x" : "0X";
+    if (zeros) return prefix + padded(digits, width - 2, false, true);
+    return padded(prefix + digits, width, left, false);
+  }
+  // The width goes in as '*' after the flags.
+  const size_t after_flags = format.find_first_not_of("%-0+ #");
+  format.insert(after_flags, "*");
+  const int w = static_cast<int>(width);
+  if (is_signed && c.wide) return c_library(format, w, static_cast<long>(value));
+  if (is_signed) return c_library(format, w, static_cast<int>(value));
+  if (c.wide) return c_library(format, w, static_cast<unsigned long>(value));
+  return c_library(format, w, static_cast<unsigned>(value));
+}
+
+Outcome expected(const Word &word) {
+  const std::string &text = word.text;
+  if (text[0] != '%' || text == "%") return {text, static_cast<int>(text.size())};
+  if (text == "%%") return {"%", 1};
+  const Conversion c = take_apart(word);
+  if (c.letter == '\0' || strchr("efgn", c.letter) != nullptr || c.beyond_int) return {"", -1};
+  const bool left = has_flag(c, '-');
+  const long width = c.width;  // 0 without a width field
+  std::string bytes;
+  if (strchr("csp%", c.letter) != nullptr) {
+    bytes = padded(text_of(c), width, left, has_flag(c, '0') && !c.has_precision && !left);
+  } else if (c.letter != 'd' && c.letter != 'i' && has_flag(c, ' ')) {
+    // The space takes the place of one pad character, or else is put in front.
+    bytes = " " + number_of(c, width > 0 ? width - 1 : 0, left);
+  } else {
+    bytes = number_of(c, width, left);
+  }
+  return {bytes, static_cast<int>(bytes.size())};
+}
+
+// call(arguments...) with the arguments passed one by one, each with the type it is
+// fetched as.
+template <typename Call, typename... Passed>
+int call_with(const Call &call, const Argument *arguments, size_t count, Passed... passed) {
   if constexpr (sizeof...(Passed) < kMaxArguments) {
     if (count > 0) {
       const Argument &a = arguments[0];
       switch (a.kind) {
         case Kind::kInt:
-          return print_with(format, arguments + 1, count - 1, passed...,
-                            static_cast<int>(static_cast<uint32_t>(a.bits)));
+          return call_with(call, arguments + 1, count - 1, passed...,
+                           static_cast<int>(static_cast<uint32_t>(a.bits)));
         case Kind::kLong:
-          return print_with(format, arguments + 1, count - 1, passed..., static_cast<long>(a.bits));
+          return call_with(call, arguments + 1, count - 1, passed..., static_cast<long>(a.bits));
         case Kind::kUnsigned:
-          return print_with(format, arguments + 1, count - 1, passed...,
-                            static_cast<unsigned>(a.bits));
+          return call_with(call, arguments + 1, count - 1, passed...,
+                           static_cast<unsigned>(a.bits));
         case Kind::kUnsignedLong:
-          return print_with(format, arguments + 1, count - 1, passed...,
-                            static_cast<unsigned long>(a.bits));
+          return call_with(call, arguments + 1, count - 1, passed...,
+                           static_cast<unsigned long>(a.bits));
         case Kind::kPointer:
-          return print_with(format, arguments + 1, count - 1, passed...,
-                            reinterpret_cast<void *>(a.bits));
+          return call_with(call, arguments + 1, count - 1, passed...,
+                           reinterpret_cast<void *>(a.bits));
       }
     }
   }
-  // The format comes from the input: that is the point.
+  return call(passed...);
+}
+
+// The format comes from the input: that is the point.
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Wformat-security"
 #pragma clang diagnostic ignored "-Wformat-nonliteral"
-  const int result = zu_printf(format, passed...);
-  zu_fuzz::require_family_agrees(capture.bytes, result, format, passed...);
-  return result;
+int print_with(const char *format, const std::vector<Argument> &arguments) {
+  return call_with([format](auto... passed) { return zu_printf(format, passed...); },
+                   arguments.data(), arguments.size());
+}
 #pragma clang diagnostic pop
+
+// The rest of the family must make of the call what zu_printf made of it.
+void require_family_agrees(const char *format, const std::vector<Argument> &arguments,
+                           const Outcome &printed) {
+  call_with(
+      [&](auto... passed) {
+        zu_fuzz::require_family_agrees(printed.bytes, printed.result, format, passed...);
+        return 0;
+      },
+      arguments.data(), arguments.size());
 }
 
-// What printing the words from first to last writes; stops after the first that fails.
-struct Printed {
-  std::string bytes;
-  bool failed;
+// One zu_printf call of format with arguments, its nth allocation failed (0 for none). Its
+// result must count its one-byte writes, and it must leave no block live.
+struct Call {
+  Outcome outcome;
+  int allocations;
+  bool injected;
 };
 
-void require(bool holds, const char *what, const std::string &format) {
-  if (holds) return;
-  fprintf(stderr, "%s: format '%s'\n", what, format.c_str());
-  abort();
-}
-
-// One zu_printf call of format with arguments; its result must count its one-byte writes.
-int print_captured(const std::string &format, const std::vector<Argument> &arguments,
-                   std::string *bytes) {
-  capture = {true, "", 0};
-  const int result = print_with(format.c_str(), arguments.data(), arguments.size());
+Call print_captured(const std::string &format, const std::vector<Argument> &arguments,
+                    int fail_at) {
+  Call call{};
+  capture.on = true;
+  capture.size = 0;
+  capture.multi_byte_writes = 0;
+  int live = 0;
+  {
+    zu_test::HeapRecorder heap;
+    heap.fail_at(fail_at);
+    call.outcome.result = print_with(format.c_str(), arguments);
+    live = heap.live_blocks();
+    call.allocations = heap.allocations();
+    call.injected = heap.failure_injected();
+  }
   capture.on = false;
+  call.outcome.bytes.assign(capture.bytes, capture.size);
   require(capture.multi_byte_writes == 0, "a write(2) of more than one byte", format);
-  require(result == -1 || result == static_cast<int>(capture.bytes.size()),
+  require(live == 0, "a block left live", format);
+  require(call.outcome.result == -1 ||
+              call.outcome.result == static_cast<int>(call.outcome.bytes.size()),
           "the result is not the number of bytes written", format);
-  *bytes += capture.bytes;
-  return result;
+  // The family allocates: only where no allocation was set to fail, and outside the record.
+  if (fail_at == 0) require_family_agrees(format.c_str(), arguments, call.outcome);
+  return call;
 }
 
-// The words in groups of at most kMaxArguments arguments, one zu_printf call each.
-Printed print_in_groups(const std::vector<Word> &words) {
-  Printed printed{"", false};
-  for (size_t first = 0; first < words.size() && !printed.failed;) {
+// The word printed alone, checked against its expectation; its allocations.
+int print_alone(const Word &word, Outcome *written) {
+  const Call call = print_captured(word.text, word.arguments, 0);
+  const Outcome want = expected(word);
+  require(call.outcome.result == want.result, "a wrong result", word.text);
+  require(call.outcome.bytes == want.bytes, "wrong bytes", word.text);
+  *written = call.outcome;
+  return call.allocations;
+}
+
+// The words in groups of at most kMaxArguments arguments, one zu_printf call each, the
+// fail_at-th allocation of them all failed (0 for none). Stops after the first call that
+// fails.
+Outcome print_in_groups(const std::vector<Word> &words, int fail_at) {
+  Outcome printed{"", 0};
+  int allocations = 0;
+  for (size_t first = 0; first < words.size() && printed.result != -1;) {
     std::string format;
     std::vector<Argument> arguments;
     size_t next = first;
@@ -245,20 +462,12 @@ Printed print_in_groups(const std::vector<Word> &words) {
       format += words[next].text;
       arguments.insert(arguments.end(), words[next].arguments.begin(), words[next].arguments.end());
     }
-    printed.failed = print_captured(format, arguments, &printed.bytes) == -1;
+    const int fail_here = fail_at > allocations ? fail_at - allocations : 0;
+    const Call call = print_captured(format, arguments, fail_here);
+    allocations += call.allocations;
+    printed.bytes += call.outcome.bytes;
+    if (call.outcome.result == -1) printed.result = -1;
     first = next;
-  }
-  return printed;
-}
-
-// Each word in a zu_printf call of its own.
-Printed print_one_by_one(const std::vector<Word> &words) {
-  Printed printed{"", false};
-  for (const Word &word : words) {
-    const int result = print_captured(word.text, word.arguments, &printed.bytes);
-    require(result == -1 || static_cast<unsigned long>(result) >= word.width,
-            "narrower than its width", word.text);
-    if ((printed.failed = result == -1)) break;
   }
   return printed;
 }
@@ -269,7 +478,9 @@ extern "C" ssize_t __real_write(int fd, const void *buffer, size_t count);
 
 extern "C" ssize_t __wrap_write(int fd, const void *buffer, size_t count) {
   if (capture.on && fd == STDOUT_FILENO) {
-    capture.bytes.append(static_cast<const char *>(buffer), count);
+    require(capture.size + count <= sizeof capture.bytes, "more output than the budget", "");
+    memcpy(capture.bytes + capture.size, buffer, count);
+    capture.size += count;
     if (count != 1) capture.multi_byte_writes++;
   }
   return __real_write(fd, buffer, count);
@@ -293,13 +504,41 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   unsigned long budget = 0;
   const char *cursor = format.c_str();
   while (char *cut = zu::next_word(&cursor)) {
-    words.push_back({cut, {}, 0});
+    words.push_back({cut, {}});
     free(cut);
     if (!read_arguments(&words.back(), &reader, &budget)) return -1;
   }
-  const Printed grouped = print_in_groups(words);
-  const Printed alone = print_one_by_one(words);
-  require(grouped.bytes == alone.bytes && grouped.failed == alone.failed,
-          "a word writes differently alone", format);
+  const int fail_at = reader.take<uint8_t>();
+
+  // Alone, up to the first word that fails: what each writes and how many blocks it takes.
+  Outcome alone{"", 0};
+  std::vector<std::string> written_before;  // by the words before each word
+  std::vector<int> allocations_before;
+  int allocations = 0;
+  for (const Word &word : words) {
+    written_before.push_back(alone.bytes);
+    allocations_before.push_back(allocations);
+    Outcome written;
+    allocations += print_alone(word, &written);
+    alone.bytes += written.bytes;
+    if (written.result == -1) {
+      alone.result = -1;
+      break;
+    }
+  }
+  const Outcome grouped = print_in_groups(words, fail_at);
+  if (fail_at == 0 || fail_at > allocations) {
+    require(grouped.bytes == alone.bytes && grouped.result == alone.result,
+            "a word writes differently alone", format);
+    return 0;
+  }
+  // The failing allocation belongs to the last word that had made fewer before it.
+  size_t failing = 0;
+  while (failing + 1 < allocations_before.size() && allocations_before[failing + 1] < fail_at) {
+    failing++;
+  }
+  require(grouped.result == -1, "a failed allocation did not fail the call", format);
+  require(grouped.bytes == written_before[failing],
+          "a failed call wrote other than the words before", format);
   return 0;
 }

@@ -18,7 +18,7 @@ using zu_test::with_arguments;
 
 TEST(ZuPrintfDifferential, AgreesWithSnprintfOnTheSharedLanguage) {
   Generator generator(20261223);
-  for (int i = 0; i < 5000; i++) {
+  for (int i = 0; i < 40000; i++) {
     const Case c = generator.next();
     char expected[512];
     const int expected_length = with_arguments(c, [&](const char *format, auto... args) {

@@ -12,20 +12,29 @@
 #include <stdarg.h>
 
 #include "libzu.h"
+#include "zu_search.h"
 
 namespace zu {
 
-inline constexpr char kFlagChars[] = "#0- +'";
 inline constexpr char kDigits[] = "0123456789";
-inline constexpr char kLengthLetters[] = "hl";
-inline constexpr char kConversionLetters[] = "diuxXcspefgn%";
-inline constexpr char kHeadChars[] = "#0- +'0123456789.*";
 
 // Whether c is one of class_chars. NUL belongs to no class: it is tested first because
-// zu_strchr also finds the class string's own terminator.
-inline bool in_class(char c, const char *class_chars) noexcept {
-  return c != '\0' && zu_strchr(class_chars, c) != nullptr;
+// zu_strchr also finds the class string's own terminator. The search is zu_strchr's, in
+// the form the compiler can inline.
+constexpr bool in_class(char c, const char *class_chars) noexcept {
+  return c != '\0' && find_char(class_chars, c) != nullptr;
 }
+// The same answer from the class's table, made at compile time from its string.
+constexpr bool in_class(char c, const CharClass &chars) noexcept {
+  return chars.member[static_cast<unsigned char>(c)];
+}
+
+// The classes of the format language.
+inline constexpr CharClass kFlagChars = char_class("#0- +'");
+inline constexpr CharClass kDigitChars = char_class(kDigits);
+inline constexpr CharClass kLengthLetters = char_class("hl");
+inline constexpr CharClass kConversionLetters = char_class("diuxXcspefgn%");
+inline constexpr CharClass kHeadChars = char_class("#0- +'0123456789.*");
 
 // Segmentation.
 

@@ -18,6 +18,18 @@ unsigned long fetch_wide(va_list *ap, char letter) noexcept {
   return va_arg(*ap, unsigned long);
 }
 
+// The hexadecimal digits of value in a new block, as zu_convertbase_free makes them from
+// the decimal text in base 16: the same block, with the divisions by a constant.
+char *hexadecimal(unsigned long value, const char *digits) noexcept {
+  size_t length = 1;
+  for (unsigned long rest = value / 16; rest != 0; rest /= 16) length++;
+  auto *text = static_cast<char *>(malloc(length + 1));
+  if (text == nullptr) return nullptr;
+  text[length] = '\0';
+  for (size_t i = length; i > 0; i--, value /= 16) text[i - 1] = digits[value % 16];
+  return text;
+}
+
 }  // namespace
 
 char *conv_i(char c, long i) noexcept {
@@ -33,27 +45,28 @@ char *conv_u(char c, unsigned long i) noexcept {
   }
   char *decimal = zu_utoa(i);
   if (decimal == nullptr || c == 'u') return decimal;
-  return zu_convertbase_free(decimal, kDigits,
-                             c == 'X' ? kUpperHexDigits : kLowerHexDigits);
+  // The hexadecimal text is made as zu_convertbase_free makes it from the decimal text:
+  // that block freed, then the digits in a new one. Both bases are the engine's own and
+  // the value is i itself, so nothing is checked or read back from the text.
+  free(decimal);
+  return hexadecimal(i, c == 'X' ? kUpperHexDigits : kLowerHexDigits);
 }
 
 char *zu_convert(va_list *ap, const char *type, char **s) noexcept {
   // Star values come first, in head order: the width's before the precision's.
-  while (zu_strchr(*s, '*') != nullptr) {
+  while (find_char(*s, '*') != nullptr) {
     if (zu_expand_star(va_arg(*ap, int), s) == 0) return nullptr;
   }
-  const bool wide = zu_strchr(type, 'l') != nullptr;
-  if (const char *letter = zu_strchrset(type, "dic")) {
+  const bool wide = find_char(type, 'l') != nullptr;
+  if (const char *letter = find_any(type, "dic")) {
     return conv_i(*letter, wide ? va_arg(*ap, long) : va_arg(*ap, int));
   }
-  const char *letter = zu_strchrset(type, "uxXps");
-  if (letter != nullptr && zu_strchrset(type, "lps") != nullptr) {
-    return conv_u(*letter, fetch_wide(ap, *letter));
-  }
-  if ((letter = zu_strchrset(type, "uxX")) != nullptr) {
+  if (const char *letter = find_any(type, "uxXps")) {
+    // Without 'l', 'p' or 's' the letter is one of "uxX": the first of them in the type.
+    if (wide || find_any(type, "ps") != nullptr) return conv_u(*letter, fetch_wide(ap, *letter));
     return conv_u(*letter, va_arg(*ap, unsigned int));
   }
-  if (zu_strchr(type, '%') != nullptr) return zu_strdup("%");
+  if (find_char(type, '%') != nullptr) return zu_strdup("%");
   return nullptr;
 }
 

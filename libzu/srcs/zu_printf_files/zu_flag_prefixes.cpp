@@ -7,25 +7,25 @@
 namespace zu {
 
 char *zu_plus(const char *s, char *print, const char *type) noexcept {
-  if (zu_strchrset(type, "di") == nullptr) return print;
-  if (zu_strchr(s, '+') == nullptr || zu_strchr(print, '-') != nullptr) return print;
+  if (find_any(type, "di") == nullptr) return print;
+  if (find_char(s, '+') == nullptr || find_char(print, '-') != nullptr) return print;
   return zu_concat_free(zu_strdup("+"), print);
 }
 
 char *zu_sharp(const char *s, char *print, const char *type) noexcept {
-  if (zu_strchr(s, '#') == nullptr) return print;
-  if (zu_strchr(type, 'x') != nullptr) return zu_concat_free(zu_strdup("0x"), print);
-  if (zu_strchr(type, 'X') != nullptr) return zu_concat_free(zu_strdup("0X"), print);
+  if (find_char(s, '#') == nullptr) return print;
+  if (find_char(type, 'x') != nullptr) return zu_concat_free(zu_strdup("0x"), print);
+  if (find_char(type, 'X') != nullptr) return zu_concat_free(zu_strdup("0X"), print);
   return print;
 }
 
 char *zu_sharp_again(const char *s, char *print, const char *type) noexcept {
   // Only zero padding in front of the prefix makes a text begin with two '0' bytes.
-  if (zu_strchr(s, '#') == nullptr || print[0] != '0' || print[1] != '0' ||
-      zu_strchrset(type, "xX") == nullptr) {
+  if (find_char(s, '#') == nullptr || print[0] != '0' || print[1] != '0' ||
+      find_any(type, "xX") == nullptr) {
     return print;
   }
-  char *letter = zu_strchrset("xX", print);
+  char *letter = find_any("xX", print);
   if (letter != nullptr) {
     print[1] = *letter;
     *letter = '0';
@@ -35,18 +35,18 @@ char *zu_sharp_again(const char *s, char *print, const char *type) noexcept {
 
 char *zu_space(const char *s, char *print, const char *type, int *size) noexcept {
   // A text that begins with ' ' was right-justified and has a space where a sign would go.
-  if (zu_strchr(s, ' ') == nullptr || zu_strchrset(type, "diuxX") == nullptr ||
-      print[0] == ' ' || print[0] == '-' || print[0] == '+') {
+  if (find_char(s, ' ') == nullptr || find_any(type, "diuxX") == nullptr || print[0] == ' ' ||
+      print[0] == '-' || print[0] == '+') {
     return print;
   }
   // With '#' an x or X text begins with its prefix: the space goes in front of it, and the
   // pad zero it replaces is the first one behind it, so the prefix is never broken.
-  const size_t prefix = zu_strchr(s, '#') != nullptr && zu_strchrset(type, "xX") ? 2 : 0;
+  const size_t prefix = find_char(s, '#') != nullptr && find_any(type, "xX") ? 2 : 0;
   const char *number = print + prefix;
-  const bool left = zu_strchr(s, '-') != nullptr;
+  const bool left = find_char(s, '-') != nullptr;
   // Zero padding: a left-justified text never has any, and with a precision field a
   // leading '0' is a digit of the number.
-  if (!left && zu_strchr(s, '.') == nullptr && number[0] == '0' && number[1] != '\0') {
+  if (!left && find_char(s, '.') == nullptr && number[0] == '0' && number[1] != '\0') {
     zu_memmove(print + 1, print, prefix);
     print[0] = ' ';
     return print;

@@ -8,13 +8,17 @@ namespace zu {
 
 namespace {
 
+// The flag characters with the '%' in front of them and the '/' that a precision field
+// leaves of a '0' flag.
+constexpr CharClass kHeadFlagClass = char_class("%#- +'0/");
+
 // Whether the field at s (an optional '-', then digits) holds a value an int can hold.
 // zu_atoi would wrap a larger one round to some other width or precision.
 bool field_fits(const char *s) noexcept {
   const bool negative = s[0] == '-';
   const unsigned long limit = negative ? 2147483648UL : 2147483647UL;
   unsigned long value = 0;
-  for (const char *digit = s + negative; in_class(*digit, kDigits); digit++) {
+  for (const char *digit = s + negative; in_class(*digit, kDigitChars); digit++) {
     value = value * 10 + static_cast<unsigned long>(*digit - '0');
     if (value > limit) return false;
   }
@@ -49,7 +53,7 @@ char *precision_int(char *print, int precision) noexcept {
 }
 
 char *zu_precision(char *s, char *print, const char *type) noexcept {
-  const char *dot = zu_strchr(s, '.');
+  const char *dot = find_char(s, '.');
   if (dot == nullptr) return print;
   if (!field_fits(dot + 1)) {
     free(print);
@@ -57,20 +61,20 @@ char *zu_precision(char *s, char *print, const char *type) noexcept {
   }
   const int precision = zu_atoi(dot + 1);
   // A precision field switches zero padding off: its '0' flags become '/'.
-  for (char *flag = s + 1; in_class(*flag, "#- +'0"); flag++) {
+  for (char *flag = s + 1; in_class(*flag, kFlagChars); flag++) {
     if (*flag == '0') *flag = '/';
   }
   if (precision == 0 && zu_strcmp(print, "0") == 0) {
     print[0] = '\0';
     return print;
   }
-  if (zu_strchr(type, 's') != nullptr) {
+  if (find_char(type, 's') != nullptr) {
     int i = 0;
     while (i < precision && print[i] != '\0') i++;
     print[i] = '\0';
     return print;
   }
-  if (zu_strchrset(type, "diuxX") != nullptr) return precision_int(print, precision);
+  if (find_any(type, "diuxX") != nullptr) return precision_int(print, precision);
   return print;
 }
 
@@ -82,16 +86,16 @@ char *width_flags(char *print, const char *s, int width, int zero) noexcept {
     free(print);
     return nullptr;
   }
-  if (zu_strchr(s, '-') != nullptr) {
+  if (find_char(s, '-') != nullptr) {
     // For a %c of the character 0 the text is its NUL byte, copied like any other.
     zu_memmove(padded, print, length);
     zu_memset(padded + length, ' ', total - length);
   } else {
-    const bool zeros = zu_strchr(s, '0') != nullptr;
+    const bool zeros = find_char(s, '0') != nullptr;
     zu_memset(padded, zeros ? '0' : ' ', total - length);
     // The NUL of a %c of 0 is the last byte, left to the zero fill.
     zu_memmove(padded + total - length, print, length - static_cast<size_t>(zero));
-    char *sign = zeros ? zu_strchrset("+-", padded) : nullptr;
+    char *sign = zeros ? find_any("+-", padded) : nullptr;
     if (sign != nullptr) {
       padded[0] = *sign;
       *sign = '0';
@@ -102,16 +106,16 @@ char *width_flags(char *print, const char *s, int width, int zero) noexcept {
 }
 
 char *zu_width(char *s, char *print, int *size, const char *type) noexcept {
-  const int zero = print[0] == '\0' && zu_strchr(type, 'c') != nullptr ? 1 : 0;
+  const int zero = print[0] == '\0' && find_char(type, 'c') != nullptr ? 1 : 0;
   const size_t length = zu_strlen(print) + static_cast<size_t>(zero);
   size_t w = 0;
-  while (in_class(s[w], "%#- +'0/")) w++;
+  while (in_class(s[w], kHeadFlagClass)) w++;
   if (length > INT_MAX || !field_fits(s + w)) {
     free(print);
     return nullptr;
   }
-  // Without width digits (the head ends at w, or a '.' stands there) zu_atoi reads 0.
-  const int width = zu_atoi(s + w);
+  // Without width digits the head ends at w, or a '.' stands there: the width is 0.
+  const int width = in_class(s[w], kDigitChars) ? zu_atoi(s + w) : 0;
   if (static_cast<size_t>(width) <= length) {
     // No width, or the text is already as wide or wider: never cut.
     *size = static_cast<int>(length);
@@ -132,7 +136,7 @@ char *zu_flag_transform(char *s, char *print, const char *type, int *size) noexc
   if ((print = zu_plus(s, print, type)) == nullptr) return nullptr;
   if ((print = zu_sharp(s, print, type)) == nullptr) return nullptr;
   // Every pointer gets its prefix, after the precision and before the width.
-  if (zu_strchr(type, 'p') != nullptr) {
+  if (find_char(type, 'p') != nullptr) {
     if ((print = zu_concat_free(zu_strdup("0x"), print)) == nullptr) return nullptr;
   }
   if ((print = zu_width(s, print, size, type)) == nullptr) return nullptr;

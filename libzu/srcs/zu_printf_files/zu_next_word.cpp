@@ -9,7 +9,7 @@ namespace zu {
 int width_precision(const char *s) noexcept {
   int j = s[0] == '*' ? 1 : 0;
   // Saturates: a word with such a field is longer than an int, and word_length says so.
-  while (j < INT_MAX && in_class(s[j], kDigits)) j++;
+  while (j < INT_MAX && in_class(s[j], kDigitChars)) j++;
   return j;
 }
 

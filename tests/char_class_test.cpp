@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+// The engine's class tables answer for every byte as zu_strchr's search of the class
+// string does, NUL in no class.
+#include <gtest/gtest.h>
+
+#include "zu_printf.h"
+
+namespace {
+
+struct Class {
+  const zu::CharClass &table;
+  const char *chars;
+};
+
+TEST(CharClass, EveryByteAsTheSearchOfItsString) {
+  for (const Class &c :
+       {Class{zu::kFlagChars, "#0- +'"}, Class{zu::kDigitChars, "0123456789"},
+        Class{zu::kLengthLetters, "hl"}, Class{zu::kConversionLetters, "diuxXcspefgn%"},
+        Class{zu::kHeadChars, "#0- +'0123456789.*"}}) {
+    for (int b = 0; b < 256; b++) {
+      const char byte = static_cast<char>(b);
+      const bool searched = byte != '\0' && zu_strchr(c.chars, byte) != nullptr;
+      EXPECT_EQ(zu::in_class(byte, c.table), searched) << c.chars << ", byte " << b;
+      EXPECT_EQ(zu::in_class(byte, c.chars), searched) << c.chars << ", byte " << b;
+    }
+  }
+}
+
+}  // namespace
