@@ -121,6 +121,15 @@ grep -qx "libzu_DIR:PATH=$prefix/lib/cmake/libzu" "$work/cpp/CMakeCache.txt" ||
 expect_output "$work/cpp/report" "$work/report.expected"
 expect_libzu "$work/cpp/report"
 
+if [ "$kind" = STATIC_LIBRARY ]; then
+  echo "== the installed libzu.a linked into a shared object"
+  # The archive's objects are position-independent, so a plugin may take them in.
+  printf '#include <libzu.h>\nint plugin_hex(unsigned v) { return zu_printf("%%x", v); }\n' \
+    >"$work/plugin.c"
+  cc -shared -fPIC $flags -I"$prefix/include" "$work/plugin.c" "$prefix/lib/libzu.a" \
+    -o "$work/libplugin.so" || fail "libzu.a cannot be linked into a shared object"
+fi
+
 echo "== C++ example with this project added by add_subdirectory"
 "$cmake" -S "$work/examples/cpp" -B "$work/sub" -DLIBZU_SOURCE_DIR="$source" \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" >/dev/null
