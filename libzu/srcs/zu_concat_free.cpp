@@ -12,11 +12,12 @@ char *zu_concat_free(char *str1, char *str2) noexcept {
   }
   const size_t k = zu_strlen(str1);
   const size_t m = zu_strlen(str2);
-  // The zero fill terminates the result.
-  auto *joined = static_cast<char *>(zu_memalloc(k + m + 1));
+  // Every byte but the terminator is copied over, so the block is not cleared first.
+  auto *joined = static_cast<char *>(malloc(k + m + 1));
   if (joined != nullptr) {
     zu_memmove(joined, str1, k);
     zu_memmove(joined + k, str2, m);
+    joined[k + m] = '\0';
   }
   free(str1);
   free(str2);
