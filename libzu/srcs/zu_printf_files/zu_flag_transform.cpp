@@ -81,11 +81,13 @@ char *zu_precision(char *s, char *print, const char *type) noexcept {
 char *width_flags(char *print, const char *s, int width, int zero) noexcept {
   const size_t length = zu_strlen(print) + static_cast<size_t>(zero);
   const auto total = static_cast<size_t>(width);
-  char *padded = zu_strnew(total);
+  // Every byte is written below, so the block is not cleared first.
+  auto *padded = static_cast<char *>(malloc(total + 1));
   if (padded == nullptr) {
     free(print);
     return nullptr;
   }
+  padded[total] = '\0';
   if (find_char(s, '-') != nullptr) {
     // For a %c of the character 0 the text is its NUL byte, copied like any other.
     zu_memmove(padded, print, length);
@@ -93,8 +95,8 @@ char *width_flags(char *print, const char *s, int width, int zero) noexcept {
   } else {
     const bool zeros = find_char(s, '0') != nullptr;
     zu_memset(padded, zeros ? '0' : ' ', total - length);
-    // The NUL of a %c of 0 is the last byte, left to the zero fill.
-    zu_memmove(padded + total - length, print, length - static_cast<size_t>(zero));
+    // The NUL of a %c of 0 is copied like any other byte.
+    zu_memmove(padded + total - length, print, length);
     char *sign = zeros ? find_any("+-", padded) : nullptr;
     if (sign != nullptr) {
       padded[0] = *sign;

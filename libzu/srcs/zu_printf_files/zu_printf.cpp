@@ -38,8 +38,8 @@ int zu_expand_star(int nbr, char **string) noexcept {
   const size_t digits = zu_strlen(number);
   const size_t length = zu_strlen(head);
   const auto before = static_cast<size_t>(star - head);
-  // The head without its '*', the number in its place, and the zero fill's terminator.
-  auto *expanded = static_cast<char *>(zu_memalloc(length + digits));
+  // The head without its '*', the number in its place, and the terminator.
+  auto *expanded = static_cast<char *>(malloc(length + digits));
   if (expanded == nullptr) {
     free(number);
     return 0;
@@ -47,6 +47,7 @@ int zu_expand_star(int nbr, char **string) noexcept {
   zu_memmove(expanded, head, before);
   zu_memmove(expanded + before, number, digits);
   zu_memmove(expanded + before + digits, star + 1, length - before - 1);
+  expanded[length + digits - 1] = '\0';
   free(number);
   free(*string);
   *string = expanded;
