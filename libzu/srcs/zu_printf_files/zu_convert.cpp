@@ -18,6 +18,13 @@ unsigned long fetch_wide(va_list *ap, char letter) noexcept {
   return va_arg(*ap, unsigned long);
 }
 
+// The number of decimal digits of value.
+size_t decimal_length(unsigned long value) noexcept {
+  size_t length = 1;
+  for (unsigned long rest = value / 10; rest != 0; rest /= 10) length++;
+  return length;
+}
+
 // The hexadecimal digits of value in a new block, as zu_convertbase_free makes them from
 // the decimal text in base 16: the same block, with the divisions by a constant.
 char *hexadecimal(unsigned long value, const char *digits) noexcept {
@@ -43,11 +50,13 @@ char *conv_u(char c, unsigned long i) noexcept {
   if (c == 's') {
     return zu_strdup(i == 0 ? "(null)" : reinterpret_cast<const char *>(i));
   }
-  char *decimal = zu_utoa(i);
-  if (decimal == nullptr || c == 'u') return decimal;
-  // The hexadecimal text is made as zu_convertbase_free makes it from the decimal text:
-  // that block freed, then the digits in a new one. Both bases are the engine's own and
-  // the value is i itself, so nothing is checked or read back from the text.
+  if (c == 'u') return zu_utoa(i);
+  // The hexadecimal text is made as zu_convertbase_free makes it from zu_utoa's decimal
+  // text: that block freed, then the digits in a new one. Both bases are the engine's own
+  // and the value is i itself, so the decimal digits are never read: only their block,
+  // of the same size, is made and freed, so that the same allocations can fail.
+  void *decimal = malloc(decimal_length(i) + 1);
+  if (decimal == nullptr) return nullptr;
   free(decimal);
   return hexadecimal(i, c == 'X' ? kUpperHexDigits : kLowerHexDigits);
 }
