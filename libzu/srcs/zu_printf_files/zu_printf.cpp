@@ -23,9 +23,12 @@ char *specifier(char *s) noexcept {
   }
   size_t i = 1;
   while (in_class(s[i], kHeadChars)) i++;
-  char *type = zu_strdup(s + i);
+  // A copy of the type, as zu_strdup makes it, with the length measured once for both.
+  const size_t length = zu_strlen(s + i);
+  auto *type = static_cast<char *>(malloc(length + 1));
   if (type == nullptr) return nullptr;
-  zu_bzero(s + i, zu_strlen(s + i));
+  zu_memmove(type, s + i, length + 1);
+  zu_bzero(s + i, length);
   return type;
 }
 
