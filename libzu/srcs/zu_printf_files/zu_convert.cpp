@@ -37,6 +37,17 @@ char *hexadecimal(unsigned long value, const char *digits) noexcept {
   return text;
 }
 
+// What find_any(type, set) finds, the first byte of set that type holds, in one pass over
+// type: the type is a letter or three, the sets are longer.
+const char *first_of_set(const char *type, const char *set) noexcept {
+  const char *first = nullptr;
+  for (; *type != '\0'; type++) {
+    const char *at = find_char(set, *type);
+    if (at != nullptr && (first == nullptr || at < first)) first = at;
+  }
+  return first;
+}
+
 }  // namespace
 
 char *conv_i(char c, long i) noexcept {
@@ -67,12 +78,12 @@ char *zu_convert(va_list *ap, const char *type, char **s) noexcept {
     if (zu_expand_star(va_arg(*ap, int), s) == 0) return nullptr;
   }
   const bool wide = find_char(type, 'l') != nullptr;
-  if (const char *letter = find_any(type, "dic")) {
+  if (const char *letter = first_of_set(type, "dic")) {
     return conv_i(*letter, wide ? va_arg(*ap, long) : va_arg(*ap, int));
   }
-  if (const char *letter = find_any(type, "uxXps")) {
+  if (const char *letter = first_of_set(type, "uxXps")) {
     // Without 'l', 'p' or 's' the letter is one of "uxX": the first of them in the type.
-    if (wide || find_any(type, "ps") != nullptr) return conv_u(*letter, fetch_wide(ap, *letter));
+    if (wide || first_of_set(type, "ps") != nullptr) return conv_u(*letter, fetch_wide(ap, *letter));
     return conv_u(*letter, va_arg(*ap, unsigned int));
   }
   if (find_char(type, '%') != nullptr) return zu_strdup("%");
