@@ -25,6 +25,27 @@ bool field_fits(const char *s) noexcept {
   return true;
 }
 
+// The characters of a head that wake a stage: a stage whose character the head lacks
+// returns the print as it is, with nothing allocated, so it is not called. One pass over
+// the head serves them all, where each stage would search it again.
+struct HeadMarks {
+  bool dot = false;    // zu_precision
+  bool plus = false;   // zu_plus
+  bool sharp = false;  // zu_sharp and zu_sharp_again
+  bool space = false;  // zu_space
+};
+
+HeadMarks marks_of(const char *s) noexcept {
+  HeadMarks marks;
+  for (; *s != '\0'; s++) {
+    marks.dot = marks.dot || *s == '.';
+    marks.plus = marks.plus || *s == '+';
+    marks.sharp = marks.sharp || *s == '#';
+    marks.space = marks.space || *s == ' ';
+  }
+  return marks;
+}
+
 }  // namespace
 
 char *precision_int(char *print, int precision) noexcept {
@@ -134,16 +155,18 @@ char *zu_width(char *s, char *print, int *size, const char *type) noexcept {
 }
 
 char *zu_flag_transform(char *s, char *print, const char *type, int *size) noexcept {
-  if ((print = zu_precision(s, print, type)) == nullptr) return nullptr;
-  if ((print = zu_plus(s, print, type)) == nullptr) return nullptr;
-  if ((print = zu_sharp(s, print, type)) == nullptr) return nullptr;
+  // The stages change no '.', '+', '#' or ' ' of the head: the marks hold for all of them.
+  const HeadMarks marks = marks_of(s);
+  if (marks.dot && (print = zu_precision(s, print, type)) == nullptr) return nullptr;
+  if (marks.plus && (print = zu_plus(s, print, type)) == nullptr) return nullptr;
+  if (marks.sharp && (print = zu_sharp(s, print, type)) == nullptr) return nullptr;
   // Every pointer gets its prefix, after the precision and before the width.
   if (find_char(type, 'p') != nullptr) {
     if ((print = zu_concat_free(zu_strdup("0x"), print)) == nullptr) return nullptr;
   }
   if ((print = zu_width(s, print, size, type)) == nullptr) return nullptr;
-  print = zu_sharp_again(s, print, type);
-  return zu_space(s, print, type, size);
+  if (marks.sharp) print = zu_sharp_again(s, print, type);
+  return marks.space ? zu_space(s, print, type, size) : print;
 }
 
 }  // namespace zu
