@@ -83,7 +83,9 @@ char *zu_convert(va_list *ap, const char *type, char **s) noexcept {
   }
   if (const char *letter = first_of_set(type, "uxXps")) {
     // Without 'l', 'p' or 's' the letter is one of "uxX": the first of them in the type.
-    if (wide || first_of_set(type, "ps") != nullptr) return conv_u(*letter, fetch_wide(ap, *letter));
+    if (wide || first_of_set(type, "ps") != nullptr) {
+      return conv_u(*letter, fetch_wide(ap, *letter));
+    }
     return conv_u(*letter, va_arg(*ap, unsigned int));
   }
   if (find_char(type, '%') != nullptr) return zu_strdup("%");
