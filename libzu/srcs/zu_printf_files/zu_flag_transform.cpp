@@ -38,10 +38,22 @@ struct HeadMarks {
 HeadMarks marks_of(const char *s) noexcept {
   HeadMarks marks;
   for (; *s != '\0'; s++) {
-    marks.dot = marks.dot || *s == '.';
-    marks.plus = marks.plus || *s == '+';
-    marks.sharp = marks.sharp || *s == '#';
-    marks.space = marks.space || *s == ' ';
+    switch (*s) {
+      case '.':
+        marks.dot = true;
+        break;
+      case '+':
+        marks.plus = true;
+        break;
+      case '#':
+        marks.sharp = true;
+        break;
+      case ' ':
+        marks.space = true;
+        break;
+      default:
+        break;
+    }
   }
   return marks;
 }
