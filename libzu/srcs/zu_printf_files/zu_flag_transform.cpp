@@ -13,8 +13,9 @@ namespace {
 constexpr CharClass kHeadFlagClass = char_class("%#- +'0/");
 
 // Whether the field at s (an optional '-', then digits) holds a value an int can hold.
-// zu_atoi would wrap a larger one round to some other width or precision.
-bool field_fits(const char *s) noexcept {
+// zu_atoi would wrap a larger one round to some other width or precision. The magnitude
+// of its digits, when it fits, is left in *magnitude if that is given.
+bool field_fits(const char *s, unsigned long *magnitude = nullptr) noexcept {
   const bool negative = s[0] == '-';
   const unsigned long limit = negative ? 2147483648UL : 2147483647UL;
   unsigned long value = 0;
@@ -22,6 +23,7 @@ bool field_fits(const char *s) noexcept {
     value = value * 10 + static_cast<unsigned long>(*digit - '0');
     if (value > limit) return false;
   }
+  if (magnitude != nullptr) *magnitude = value;
   return true;
 }
 
@@ -145,12 +147,14 @@ char *zu_width(char *s, char *print, int *size, const char *type) noexcept {
   const size_t length = zu_strlen(print) + static_cast<size_t>(zero);
   size_t w = 0;
   while (in_class(s[w], kHeadFlagClass)) w++;
-  if (length > INT_MAX || !field_fits(s + w)) {
+  // No '-' stands at w, so the field is digits only, and their magnitude is the width;
+  // without width digits the head ends at w, or a '.' stands there, and the width is 0.
+  unsigned long magnitude = 0;
+  if (length > INT_MAX || !field_fits(s + w, &magnitude)) {
     free(print);
     return nullptr;
   }
-  // Without width digits the head ends at w, or a '.' stands there: the width is 0.
-  const int width = in_class(s[w], kDigitChars) ? zu_atoi(s + w) : 0;
+  const int width = static_cast<int>(magnitude);
   if (static_cast<size_t>(width) <= length) {
     // No width, or the text is already as wide or wider: never cut.
     *size = static_cast<int>(length);
