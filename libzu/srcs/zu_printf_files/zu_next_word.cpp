@@ -6,12 +6,19 @@
 
 namespace zu {
 
-int width_precision(const char *s) noexcept {
+namespace {
+
+// width_precision, in a form the compiler inlines into word_length.
+inline int field_length(const char *s) noexcept {
   int j = s[0] == '*' ? 1 : 0;
   // Saturates: a word with such a field is longer than an int, and word_length says so.
   while (j < INT_MAX && in_class(s[j], kDigitChars)) j++;
   return j;
 }
+
+}  // namespace
+
+int width_precision(const char *s) noexcept { return field_length(s); }
 
 int word_length(const char *s) noexcept {
   if (s[0] == '\0') return 0;
@@ -20,8 +27,8 @@ int word_length(const char *s) noexcept {
     while (s[i] != '\0' && s[i] != '%' && i <= INT_MAX) i++;
   } else {
     while (i <= INT_MAX && in_class(s[i], kFlagChars)) i++;
-    i += width_precision(s + i);
-    if (s[i] == '.') i += 1 + width_precision(s + i + 1);
+    i += field_length(s + i);
+    if (s[i] == '.') i += 1 + field_length(s + i + 1);
     while (i <= INT_MAX && in_class(s[i], kLengthLetters)) i++;
     if (in_class(s[i], kConversionLetters)) i++;
   }
