@@ -13,6 +13,16 @@ namespace {
 // the second leaves a conversion word behind ('%%' has become "%" by then).
 bool is_conversion_word(const char *s) noexcept { return s[0] == '%' && s[1] != '\0'; }
 
+// put_word, in a form the compiler inlines into print_words.
+inline int hand_on(Output *out, char *s, char *type, int size) noexcept {
+  // NUL bytes are handed on too: a %c of the character 0 counts one in size.
+  const bool taken = size <= 0 || out->put(out, s, size);
+  free(type);
+  free(s);
+  if (!taken) return -1;
+  return size > 0 ? size : 0;
+}
+
 }  // namespace
 
 char *specifier(char *s) noexcept {
@@ -66,12 +76,7 @@ char *convert_with_flags(char *s, va_list *ap, const char *type, int *size) noex
 }
 
 int put_word(Output *out, char *s, char *type, int size) noexcept {
-  // NUL bytes are handed on too: a %c of the character 0 counts one in size.
-  const bool taken = size <= 0 || out->put(out, s, size);
-  free(type);
-  free(s);
-  if (!taken) return -1;
-  return size > 0 ? size : 0;
+  return hand_on(out, s, type, size);
 }
 
 int zu_put_word(char *s, char *type, int size) noexcept {
@@ -106,7 +111,7 @@ int print_words(const char *cursor, va_list *ap, Output *out) noexcept {
       free(s);
       return -1;
     }
-    const int handed = put_word(out, s, type, size);
+    const int handed = hand_on(out, s, type, size);
     if (handed < 0) return -1;
     length += handed;
   }
