@@ -13,6 +13,15 @@ namespace {
 // the second leaves a conversion word behind ('%%' has become "%" by then).
 bool is_conversion_word(const char *s) noexcept { return s[0] == '%' && s[1] != '\0'; }
 
+// convert_with_flags, in a form the compiler inlines into print_words.
+inline char *final_text_of(char *s, va_list *ap, const char *type, int *size) noexcept {
+  char *head = s;
+  char *print = zu_convert(ap, type, &head);
+  char *final_text = print == nullptr ? nullptr : zu_flag_transform(head, print, type, size);
+  free(head);
+  return final_text;
+}
+
 // put_word, in a form the compiler inlines into print_words.
 inline int hand_on(Output *out, char *s, char *type, int size) noexcept {
   // NUL bytes are handed on too: a %c of the character 0 counts one in size.
@@ -68,11 +77,7 @@ int zu_expand_star(int nbr, char **string) noexcept {
 }
 
 char *convert_with_flags(char *s, va_list *ap, const char *type, int *size) noexcept {
-  char *head = s;
-  char *print = zu_convert(ap, type, &head);
-  char *final_text = print == nullptr ? nullptr : zu_flag_transform(head, print, type, size);
-  free(head);
-  return final_text;
+  return final_text_of(s, ap, type, size);
 }
 
 int put_word(Output *out, char *s, char *type, int size) noexcept {
@@ -99,7 +104,7 @@ int print_words(const char *cursor, va_list *ap, Output *out) noexcept {
       }
       size = static_cast<int>(zu_strlen(s));
     } else {
-      s = convert_with_flags(s, ap, type, &size);
+      s = final_text_of(s, ap, type, &size);
       if (s == nullptr) {
         free(type);
         return -1;
