@@ -13,6 +13,24 @@ namespace {
 // the second leaves a conversion word behind ('%%' has become "%" by then).
 bool is_conversion_word(const char *s) noexcept { return s[0] == '%' && s[1] != '\0'; }
 
+// specifier, in a form the compiler inlines into print_words.
+inline char *type_of(char *s) noexcept {
+  if (s[0] != '%' || s[1] == '\0') return nullptr;
+  if (s[1] == '%') {
+    s[1] = '\0';
+    return nullptr;
+  }
+  size_t i = 1;
+  while (in_class(s[i], kHeadChars)) i++;
+  // A copy of the type, as zu_strdup makes it, with the length measured once for both.
+  const size_t length = zu_strlen(s + i);
+  auto *type = static_cast<char *>(malloc(length + 1));
+  if (type == nullptr) return nullptr;
+  zu_memmove(type, s + i, length + 1);
+  zu_bzero(s + i, length);
+  return type;
+}
+
 // convert_with_flags, in a form the compiler inlines into print_words.
 inline char *final_text_of(char *s, va_list *ap, const char *type, int *size) noexcept {
   char *head = s;
@@ -34,22 +52,7 @@ inline int hand_on(Output *out, char *s, char *type, int size) noexcept {
 
 }  // namespace
 
-char *specifier(char *s) noexcept {
-  if (s[0] != '%' || s[1] == '\0') return nullptr;
-  if (s[1] == '%') {
-    s[1] = '\0';
-    return nullptr;
-  }
-  size_t i = 1;
-  while (in_class(s[i], kHeadChars)) i++;
-  // A copy of the type, as zu_strdup makes it, with the length measured once for both.
-  const size_t length = zu_strlen(s + i);
-  auto *type = static_cast<char *>(malloc(length + 1));
-  if (type == nullptr) return nullptr;
-  zu_memmove(type, s + i, length + 1);
-  zu_bzero(s + i, length);
-  return type;
-}
+char *specifier(char *s) noexcept { return type_of(s); }
 
 int zu_expand_star(int nbr, char **string) noexcept {
   const char *head = *string;
@@ -95,7 +98,7 @@ int print_words(const char *cursor, va_list *ap, Output *out) noexcept {
     char *s = next_word(&cursor);
     // Null with bytes left at the cursor: the word could not be cut.
     if (s == nullptr) return cursor[0] == '\0' ? length : -1;
-    char *type = specifier(s);
+    char *type = type_of(s);
     int size = 0;
     if (type == nullptr) {
       if (is_conversion_word(s)) {
