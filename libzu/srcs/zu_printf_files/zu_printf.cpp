@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "zu_printf.h"
+#include "zu_words.h"
 
 namespace zu {
 
@@ -95,7 +96,7 @@ int zu_put_word(char *s, char *type, int size) noexcept {
 int print_words(const char *cursor, va_list *ap, Output *out) noexcept {
   int length = 0;
   for (;;) {
-    char *s = next_word(&cursor);
+    char *s = cut_word(&cursor);
     // Null with bytes left at the cursor: the word could not be cut.
     if (s == nullptr) return cursor[0] == '\0' ? length : -1;
     char *type = type_of(s);
