@@ -63,7 +63,7 @@ HeadMarks marks_of(const char *s) noexcept {
 }  // namespace
 
 char *precision_int(char *print, int precision) noexcept {
-  const size_t length = zu_strlen(print);
+  const size_t length = length_of(print);
   const size_t sign = print[0] == '-' ? 1 : 0;
   // The sign does not count towards the precision; in long, as precision may be INT_MAX.
   const long wanted = static_cast<long>(precision) + static_cast<long>(sign);
@@ -114,7 +114,7 @@ char *zu_precision(char *s, char *print, const char *type) noexcept {
 }
 
 char *width_flags(char *print, const char *s, int width, int zero) noexcept {
-  const size_t length = zu_strlen(print) + static_cast<size_t>(zero);
+  const size_t length = length_of(print) + static_cast<size_t>(zero);
   const auto total = static_cast<size_t>(width);
   // Every byte is written below, so the block is not cleared first.
   auto *padded = static_cast<char *>(malloc(total + 1));
@@ -144,7 +144,7 @@ char *width_flags(char *print, const char *s, int width, int zero) noexcept {
 
 char *zu_width(char *s, char *print, int *size, const char *type) noexcept {
   const int zero = print[0] == '\0' && find_char(type, 'c') != nullptr ? 1 : 0;
-  const size_t length = zu_strlen(print) + static_cast<size_t>(zero);
+  const size_t length = length_of(print) + static_cast<size_t>(zero);
   size_t w = 0;
   while (in_class(s[w], kHeadFlagClass)) w++;
   // No '-' stands at w, so the field is digits only, and their magnitude is the width;

@@ -24,7 +24,7 @@ inline char *type_of(char *s) noexcept {
   size_t i = 1;
   while (in_class(s[i], kHeadChars)) i++;
   // A copy of the type, as zu_strdup makes it, with the length measured once for both.
-  const size_t length = zu_strlen(s + i);
+  const size_t length = length_of(s + i);
   auto *type = static_cast<char *>(malloc(length + 1));
   if (type == nullptr) return nullptr;
   zu_memmove(type, s + i, length + 1);
@@ -61,8 +61,8 @@ int zu_expand_star(int nbr, char **string) noexcept {
   if (star == nullptr) return 0;
   char *number = zu_itoa(nbr);
   if (number == nullptr) return 0;
-  const size_t digits = zu_strlen(number);
-  const size_t length = zu_strlen(head);
+  const size_t digits = length_of(number);
+  const size_t length = length_of(head);
   const auto before = static_cast<size_t>(star - head);
   // The head without its '*', the number in its place, and the terminator.
   auto *expanded = static_cast<char *>(malloc(length + digits));
@@ -106,7 +106,7 @@ int print_words(const char *cursor, va_list *ap, Output *out) noexcept {
         free(s);
         return -1;
       }
-      size = static_cast<int>(zu_strlen(s));
+      size = static_cast<int>(length_of(s));
     } else {
       s = final_text_of(s, ap, type, &size);
       if (s == nullptr) {
