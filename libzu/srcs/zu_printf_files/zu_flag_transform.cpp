@@ -142,7 +142,10 @@ char *width_flags(char *print, const char *s, int width, int zero) noexcept {
   return padded;
 }
 
-char *zu_width(char *s, char *print, int *size, const char *type) noexcept {
+namespace {
+
+// zu_width, in a form the compiler inlines into zu_flag_transform.
+inline char *padded_to_width(char *s, char *print, int *size, const char *type) noexcept {
   const int zero = print[0] == '\0' && find_char(type, 'c') != nullptr ? 1 : 0;
   const size_t length = length_of(print) + static_cast<size_t>(zero);
   size_t w = 0;
@@ -170,6 +173,12 @@ char *zu_width(char *s, char *print, int *size, const char *type) noexcept {
   return print;
 }
 
+}  // namespace
+
+char *zu_width(char *s, char *print, int *size, const char *type) noexcept {
+  return padded_to_width(s, print, size, type);
+}
+
 char *zu_flag_transform(char *s, char *print, const char *type, int *size) noexcept {
   // The stages change no '.', '+', '#' or ' ' of the head: the marks hold for all of them.
   const HeadMarks marks = marks_of(s);
@@ -180,7 +189,7 @@ char *zu_flag_transform(char *s, char *print, const char *type, int *size) noexc
   if (find_char(type, 'p') != nullptr) {
     if ((print = zu_concat_free(zu_strdup("0x"), print)) == nullptr) return nullptr;
   }
-  if ((print = zu_width(s, print, size, type)) == nullptr) return nullptr;
+  if ((print = padded_to_width(s, print, size, type)) == nullptr) return nullptr;
   if (marks.sharp) print = zu_sharp_again(s, print, type);
   return marks.space ? zu_space(s, print, type, size) : print;
 }
