@@ -48,16 +48,15 @@ const char *first_of_set(const char *type, const char *set) noexcept {
   return first;
 }
 
-}  // namespace
-
-char *conv_i(char c, long i) noexcept {
+// conv_i and conv_u, in a form the compiler inlines into zu_convert.
+inline char *signed_print(char c, long i) noexcept {
   if (c != 'c') return zu_itoa(i);
   char *print = zu_strdup("0");
   if (print != nullptr) print[0] = static_cast<char>(static_cast<unsigned char>(i));
   return print;
 }
 
-char *conv_u(char c, unsigned long i) noexcept {
+inline char *unsigned_print(char c, unsigned long i) noexcept {
   if (c == 's') {
     return zu_strdup(i == 0 ? "(null)" : reinterpret_cast<const char *>(i));
   }
@@ -72,6 +71,12 @@ char *conv_u(char c, unsigned long i) noexcept {
   return hexadecimal(i, c == 'X' ? kUpperHexDigits : kLowerHexDigits);
 }
 
+}  // namespace
+
+char *conv_i(char c, long i) noexcept { return signed_print(c, i); }
+
+char *conv_u(char c, unsigned long i) noexcept { return unsigned_print(c, i); }
+
 char *zu_convert(va_list *ap, const char *type, char **s) noexcept {
   // Star values come first, in head order: the width's before the precision's.
   while (find_char(*s, '*') != nullptr) {
@@ -79,14 +84,14 @@ char *zu_convert(va_list *ap, const char *type, char **s) noexcept {
   }
   const bool wide = find_char(type, 'l') != nullptr;
   if (const char *letter = first_of_set(type, "dic")) {
-    return conv_i(*letter, wide ? va_arg(*ap, long) : va_arg(*ap, int));
+    return signed_print(*letter, wide ? va_arg(*ap, long) : va_arg(*ap, int));
   }
   if (const char *letter = first_of_set(type, "uxXps")) {
     // Without 'l', 'p' or 's' the letter is one of "uxX": the first of them in the type.
     if (wide || first_of_set(type, "ps") != nullptr) {
-      return conv_u(*letter, fetch_wide(ap, *letter));
+      return unsigned_print(*letter, fetch_wide(ap, *letter));
     }
-    return conv_u(*letter, va_arg(*ap, unsigned int));
+    return unsigned_print(*letter, va_arg(*ap, unsigned int));
   }
   if (find_char(type, '%') != nullptr) return zu_strdup("%");
   return nullptr;
