@@ -2,4 +2,6 @@
 #include "libzu.h"
 #include "zu_length.h"
 
-size_t zu_strlen(const char *str) noexcept { return zu::length_of(str); }
+size_t zu_strlen(const char *str) noexcept {
+  return zu::length_of(str);
+}

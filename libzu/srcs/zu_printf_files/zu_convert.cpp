@@ -73,9 +73,13 @@ inline char *unsigned_print(char c, unsigned long i) noexcept {
 
 }  // namespace
 
-char *conv_i(char c, long i) noexcept { return signed_print(c, i); }
+char *conv_i(char c, long i) noexcept {
+  return signed_print(c, i);
+}
 
-char *conv_u(char c, unsigned long i) noexcept { return unsigned_print(c, i); }
+char *conv_u(char c, unsigned long i) noexcept {
+  return unsigned_print(c, i);
+}
 
 char *zu_convert(va_list *ap, const char *type, char **s) noexcept {
   // Star values come first, in head order: the width's before the precision's.

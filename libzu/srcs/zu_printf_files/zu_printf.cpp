@@ -53,7 +53,9 @@ inline int hand_on(Output *out, char *s, char *type, int size) noexcept {
 
 }  // namespace
 
-char *specifier(char *s) noexcept { return type_of(s); }
+char *specifier(char *s) noexcept {
+  return type_of(s);
+}
 
 int zu_expand_star(int nbr, char **string) noexcept {
   const char *head = *string;
