@@ -12,6 +12,7 @@
 #include <stdarg.h>
 
 #include "libzu.h"
+#include "zu_length.h"
 #include "zu_search.h"
 
 namespace zu {

@@ -2,6 +2,7 @@
 #include <stdlib.h>
 
 #include "libzu.h"
+#include "zu_length.h"
 
 char *zu_concat_free(char *str1, char *str2) noexcept {
   // A null argument is a copy whose allocation failed: nothing to read, the other is freed.
@@ -10,13 +11,14 @@ char *zu_concat_free(char *str1, char *str2) noexcept {
     free(str2);
     return nullptr;
   }
-  const size_t k = zu_strlen(str1);
-  const size_t m = zu_strlen(str2);
-  // The zero fill terminates the result.
-  auto *joined = static_cast<char *>(zu_memalloc(k + m + 1));
+  const size_t k = zu::length_of(str1);
+  const size_t m = zu::length_of(str2);
+  // Every byte but the terminator is copied over, so the block is not cleared first.
+  auto *joined = static_cast<char *>(malloc(k + m + 1));
   if (joined != nullptr) {
     zu_memmove(joined, str1, k);
     zu_memmove(joined + k, str2, m);
+    joined[k + m] = '\0';
   }
   free(str1);
   free(str2);

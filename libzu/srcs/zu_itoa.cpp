@@ -4,20 +4,25 @@
 #include "libzu.h"
 
 char *zu_itoa(long n) noexcept {
-  size_t length = n < 0 ? 2 : 1;
-  for (long rest = n / 10; rest != 0; rest /= 10) length++;
-  auto *text = static_cast<char *>(malloc(length + 1));
-  if (text == nullptr) return nullptr;
-  text[length] = '\0';
+  // The text is made once, from the last digit, in a buffer that holds the longest one
+  // (a '-' and 19 digits); then the block of its length is made and it is copied in.
+  static_assert(sizeof(long) <= 8, "more than 19 decimal digits");
+  char digits[20];
+  size_t first = sizeof digits;
   // The last digit comes from the remainder and the rest from n / 10, whose magnitude
   // always fits: n itself is never negated, so LONG_MIN comes out whole.
   const long last = n % 10;
-  text[length - 1] = static_cast<char>('0' + (last < 0 ? -last : last));
-  long rest = n / 10;
-  unsigned long magnitude = static_cast<unsigned long>(rest < 0 ? -rest : rest);
-  for (size_t i = length - 1; magnitude != 0; magnitude /= 10) {
-    text[--i] = static_cast<char>('0' + magnitude % 10);
+  digits[--first] = static_cast<char>('0' + (last < 0 ? -last : last));
+  const long rest = n / 10;
+  for (auto magnitude = static_cast<unsigned long>(rest < 0 ? -rest : rest); magnitude != 0;
+       magnitude /= 10) {
+    digits[--first] = static_cast<char>('0' + magnitude % 10);
   }
-  if (n < 0) text[0] = '-';
+  if (n < 0) digits[--first] = '-';
+  const size_t length = sizeof digits - first;
+  auto *text = static_cast<char *>(malloc(length + 1));
+  if (text == nullptr) return nullptr;
+  for (size_t i = 0; i < length; i++) text[i] = digits[first + i];
+  text[length] = '\0';
   return text;
 }

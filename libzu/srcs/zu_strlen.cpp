@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "libzu.h"
+#include "zu_length.h"
 
 size_t zu_strlen(const char *str) noexcept {
-  size_t n = 0;
-  while (str[n] != '\0') n++;
-  return n;
+  return zu::length_of(str);
 }

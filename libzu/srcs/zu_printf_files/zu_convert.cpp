@@ -18,6 +18,13 @@ unsigned long fetch_wide(va_list *ap, char letter) noexcept {
   return va_arg(*ap, unsigned long);
 }
 
+// The number of decimal digits of value.
+size_t decimal_length(unsigned long value) noexcept {
+  size_t length = 1;
+  for (unsigned long rest = value / 10; rest != 0; rest /= 10) length++;
+  return length;
+}
+
 // The hexadecimal digits of value in a new block, as zu_convertbase_free makes them from
 // the decimal text in base 16: the same block, with the divisions by a constant.
 char *hexadecimal(unsigned long value, const char *digits) noexcept {
@@ -30,26 +37,48 @@ char *hexadecimal(unsigned long value, const char *digits) noexcept {
   return text;
 }
 
-}  // namespace
+// What find_any(type, set) finds, the first byte of set that type holds, in one pass over
+// type: the type is a letter or three, the sets are longer.
+const char *first_of_set(const char *type, const char *set) noexcept {
+  const char *first = nullptr;
+  for (; *type != '\0'; type++) {
+    const char *at = find_char(set, *type);
+    if (at != nullptr && (first == nullptr || at < first)) first = at;
+  }
+  return first;
+}
 
-char *conv_i(char c, long i) noexcept {
+// conv_i and conv_u, in a form the compiler inlines into zu_convert.
+inline char *signed_print(char c, long i) noexcept {
   if (c != 'c') return zu_itoa(i);
   char *print = zu_strdup("0");
   if (print != nullptr) print[0] = static_cast<char>(static_cast<unsigned char>(i));
   return print;
 }
 
-char *conv_u(char c, unsigned long i) noexcept {
+inline char *unsigned_print(char c, unsigned long i) noexcept {
   if (c == 's') {
     return zu_strdup(i == 0 ? "(null)" : reinterpret_cast<const char *>(i));
   }
-  char *decimal = zu_utoa(i);
-  if (decimal == nullptr || c == 'u') return decimal;
-  // The hexadecimal text is made as zu_convertbase_free makes it from the decimal text:
-  // that block freed, then the digits in a new one. Both bases are the engine's own and
-  // the value is i itself, so nothing is checked or read back from the text.
+  if (c == 'u') return zu_utoa(i);
+  // The hexadecimal text is made as zu_convertbase_free makes it from zu_utoa's decimal
+  // text: that block freed, then the digits in a new one. Both bases are the engine's own
+  // and the value is i itself, so the decimal digits are never read: only their block,
+  // of the same size, is made and freed, so that the same allocations can fail.
+  void *decimal = malloc(decimal_length(i) + 1);
+  if (decimal == nullptr) return nullptr;
   free(decimal);
   return hexadecimal(i, c == 'X' ? kUpperHexDigits : kLowerHexDigits);
+}
+
+}  // namespace
+
+char *conv_i(char c, long i) noexcept {
+  return signed_print(c, i);
+}
+
+char *conv_u(char c, unsigned long i) noexcept {
+  return unsigned_print(c, i);
 }
 
 char *zu_convert(va_list *ap, const char *type, char **s) noexcept {
@@ -58,13 +87,15 @@ char *zu_convert(va_list *ap, const char *type, char **s) noexcept {
     if (zu_expand_star(va_arg(*ap, int), s) == 0) return nullptr;
   }
   const bool wide = find_char(type, 'l') != nullptr;
-  if (const char *letter = find_any(type, "dic")) {
-    return conv_i(*letter, wide ? va_arg(*ap, long) : va_arg(*ap, int));
+  if (const char *letter = first_of_set(type, "dic")) {
+    return signed_print(*letter, wide ? va_arg(*ap, long) : va_arg(*ap, int));
   }
-  if (const char *letter = find_any(type, "uxXps")) {
+  if (const char *letter = first_of_set(type, "uxXps")) {
     // Without 'l', 'p' or 's' the letter is one of "uxX": the first of them in the type.
-    if (wide || find_any(type, "ps") != nullptr) return conv_u(*letter, fetch_wide(ap, *letter));
-    return conv_u(*letter, va_arg(*ap, unsigned int));
+    if (wide || first_of_set(type, "ps") != nullptr) {
+      return unsigned_print(*letter, fetch_wide(ap, *letter));
+    }
+    return unsigned_print(*letter, va_arg(*ap, unsigned int));
   }
   if (find_char(type, '%') != nullptr) return zu_strdup("%");
   return nullptr;

@@ -13,8 +13,9 @@ namespace {
 constexpr CharClass kHeadFlagClass = char_class("%#- +'0/");
 
 // Whether the field at s (an optional '-', then digits) holds a value an int can hold.
-// zu_atoi would wrap a larger one round to some other width or precision.
-bool field_fits(const char *s) noexcept {
+// zu_atoi would wrap a larger one round to some other width or precision. The magnitude
+// of its digits, when it fits, is left in *magnitude if that is given.
+bool field_fits(const char *s, unsigned long *magnitude = nullptr) noexcept {
   const bool negative = s[0] == '-';
   const unsigned long limit = negative ? 2147483648UL : 2147483647UL;
   unsigned long value = 0;
@@ -22,13 +23,47 @@ bool field_fits(const char *s) noexcept {
     value = value * 10 + static_cast<unsigned long>(*digit - '0');
     if (value > limit) return false;
   }
+  if (magnitude != nullptr) *magnitude = value;
   return true;
+}
+
+// The characters of a head that wake a stage: a stage whose character the head lacks
+// returns the print as it is, with nothing allocated, so it is not called. One pass over
+// the head serves them all, where each stage would search it again.
+struct HeadMarks {
+  bool dot = false;    // zu_precision
+  bool plus = false;   // zu_plus
+  bool sharp = false;  // zu_sharp and zu_sharp_again
+  bool space = false;  // zu_space
+};
+
+HeadMarks marks_of(const char *s) noexcept {
+  HeadMarks marks;
+  for (; *s != '\0'; s++) {
+    switch (*s) {
+      case '.':
+        marks.dot = true;
+        break;
+      case '+':
+        marks.plus = true;
+        break;
+      case '#':
+        marks.sharp = true;
+        break;
+      case ' ':
+        marks.space = true;
+        break;
+      default:
+        break;
+    }
+  }
+  return marks;
 }
 
 }  // namespace
 
 char *precision_int(char *print, int precision) noexcept {
-  const size_t length = zu_strlen(print);
+  const size_t length = length_of(print);
   const size_t sign = print[0] == '-' ? 1 : 0;
   // The sign does not count towards the precision; in long, as precision may be INT_MAX.
   const long wanted = static_cast<long>(precision) + static_cast<long>(sign);
@@ -79,13 +114,15 @@ char *zu_precision(char *s, char *print, const char *type) noexcept {
 }
 
 char *width_flags(char *print, const char *s, int width, int zero) noexcept {
-  const size_t length = zu_strlen(print) + static_cast<size_t>(zero);
+  const size_t length = length_of(print) + static_cast<size_t>(zero);
   const auto total = static_cast<size_t>(width);
-  char *padded = zu_strnew(total);
+  // Every byte is written below, so the block is not cleared first.
+  auto *padded = static_cast<char *>(malloc(total + 1));
   if (padded == nullptr) {
     free(print);
     return nullptr;
   }
+  padded[total] = '\0';
   if (find_char(s, '-') != nullptr) {
     // For a %c of the character 0 the text is its NUL byte, copied like any other.
     zu_memmove(padded, print, length);
@@ -93,8 +130,8 @@ char *width_flags(char *print, const char *s, int width, int zero) noexcept {
   } else {
     const bool zeros = find_char(s, '0') != nullptr;
     zu_memset(padded, zeros ? '0' : ' ', total - length);
-    // The NUL of a %c of 0 is the last byte, left to the zero fill.
-    zu_memmove(padded + total - length, print, length - static_cast<size_t>(zero));
+    // The NUL of a %c of 0 is copied like any other byte.
+    zu_memmove(padded + total - length, print, length);
     char *sign = zeros ? find_any("+-", padded) : nullptr;
     if (sign != nullptr) {
       padded[0] = *sign;
@@ -105,17 +142,22 @@ char *width_flags(char *print, const char *s, int width, int zero) noexcept {
   return padded;
 }
 
-char *zu_width(char *s, char *print, int *size, const char *type) noexcept {
+namespace {
+
+// zu_width, in a form the compiler inlines into zu_flag_transform.
+inline char *padded_to_width(char *s, char *print, int *size, const char *type) noexcept {
   const int zero = print[0] == '\0' && find_char(type, 'c') != nullptr ? 1 : 0;
-  const size_t length = zu_strlen(print) + static_cast<size_t>(zero);
+  const size_t length = length_of(print) + static_cast<size_t>(zero);
   size_t w = 0;
   while (in_class(s[w], kHeadFlagClass)) w++;
-  if (length > INT_MAX || !field_fits(s + w)) {
+  // No '-' stands at w, so the field is digits only, and their magnitude is the width;
+  // without width digits the head ends at w, or a '.' stands there, and the width is 0.
+  unsigned long magnitude = 0;
+  if (length > INT_MAX || !field_fits(s + w, &magnitude)) {
     free(print);
     return nullptr;
   }
-  // Without width digits the head ends at w, or a '.' stands there: the width is 0.
-  const int width = in_class(s[w], kDigitChars) ? zu_atoi(s + w) : 0;
+  const int width = static_cast<int>(magnitude);
   if (static_cast<size_t>(width) <= length) {
     // No width, or the text is already as wide or wider: never cut.
     *size = static_cast<int>(length);
@@ -131,17 +173,25 @@ char *zu_width(char *s, char *print, int *size, const char *type) noexcept {
   return print;
 }
 
+}  // namespace
+
+char *zu_width(char *s, char *print, int *size, const char *type) noexcept {
+  return padded_to_width(s, print, size, type);
+}
+
 char *zu_flag_transform(char *s, char *print, const char *type, int *size) noexcept {
-  if ((print = zu_precision(s, print, type)) == nullptr) return nullptr;
-  if ((print = zu_plus(s, print, type)) == nullptr) return nullptr;
-  if ((print = zu_sharp(s, print, type)) == nullptr) return nullptr;
+  // The stages change no '.', '+', '#' or ' ' of the head: the marks hold for all of them.
+  const HeadMarks marks = marks_of(s);
+  if (marks.dot && (print = zu_precision(s, print, type)) == nullptr) return nullptr;
+  if (marks.plus && (print = zu_plus(s, print, type)) == nullptr) return nullptr;
+  if (marks.sharp && (print = zu_sharp(s, print, type)) == nullptr) return nullptr;
   // Every pointer gets its prefix, after the precision and before the width.
   if (find_char(type, 'p') != nullptr) {
     if ((print = zu_concat_free(zu_strdup("0x"), print)) == nullptr) return nullptr;
   }
-  if ((print = zu_width(s, print, size, type)) == nullptr) return nullptr;
-  print = zu_sharp_again(s, print, type);
-  return zu_space(s, print, type, size);
+  if ((print = padded_to_width(s, print, size, type)) == nullptr) return nullptr;
+  if (marks.sharp) print = zu_sharp_again(s, print, type);
+  return marks.space ? zu_space(s, print, type, size) : print;
 }
 
 }  // namespace zu

@@ -1,44 +1,18 @@
 // SPDX-License-Identifier: MIT
-#include <limits.h>
-#include <stdlib.h>
-
-#include "zu_printf.h"
+#include "zu_words.h"
 
 namespace zu {
 
 int width_precision(const char *s) noexcept {
-  int j = s[0] == '*' ? 1 : 0;
-  // Saturates: a word with such a field is longer than an int, and word_length says so.
-  while (j < INT_MAX && in_class(s[j], kDigitChars)) j++;
-  return j;
+  return field_length(s);
 }
 
 int word_length(const char *s) noexcept {
-  if (s[0] == '\0') return 0;
-  long i = 1;
-  if (s[0] != '%') {
-    while (s[i] != '\0' && s[i] != '%' && i <= INT_MAX) i++;
-  } else {
-    while (i <= INT_MAX && in_class(s[i], kFlagChars)) i++;
-    i += width_precision(s + i);
-    if (s[i] == '.') i += 1 + width_precision(s + i + 1);
-    while (i <= INT_MAX && in_class(s[i], kLengthLetters)) i++;
-    if (in_class(s[i], kConversionLetters)) i++;
-  }
-  return i > INT_MAX ? -1 : static_cast<int>(i);
+  return length_of_word(s);
 }
 
 char *next_word(const char **string) noexcept {
-  const char *cursor = *string;
-  if (cursor[0] == '\0') return nullptr;
-  const int n = word_length(cursor);
-  if (n < 0) return nullptr;
-  auto *word = static_cast<char *>(malloc(static_cast<size_t>(n) + 1));
-  if (word == nullptr) return nullptr;
-  zu_memmove(word, cursor, static_cast<size_t>(n));
-  word[n] = '\0';
-  *string = cursor + n;
-  return word;
+  return cut_word(string);
 }
 
 }  // namespace zu

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "zu_printf.h"
+#include "zu_words.h"
 
 namespace zu {
 
@@ -13,9 +14,8 @@ namespace {
 // the second leaves a conversion word behind ('%%' has become "%" by then).
 bool is_conversion_word(const char *s) noexcept { return s[0] == '%' && s[1] != '\0'; }
 
-}  // namespace
-
-char *specifier(char *s) noexcept {
+// specifier, in a form the compiler inlines into print_words.
+inline char *type_of(char *s) noexcept {
   if (s[0] != '%' || s[1] == '\0') return nullptr;
   if (s[1] == '%') {
     s[1] = '\0';
@@ -23,10 +23,38 @@ char *specifier(char *s) noexcept {
   }
   size_t i = 1;
   while (in_class(s[i], kHeadChars)) i++;
-  char *type = zu_strdup(s + i);
+  // A copy of the type, as zu_strdup makes it, with the length measured once for both.
+  const size_t length = length_of(s + i);
+  auto *type = static_cast<char *>(malloc(length + 1));
   if (type == nullptr) return nullptr;
-  zu_bzero(s + i, zu_strlen(s + i));
+  zu_memmove(type, s + i, length + 1);
+  zu_bzero(s + i, length);
   return type;
+}
+
+// convert_with_flags, in a form the compiler inlines into print_words.
+inline char *final_text_of(char *s, va_list *ap, const char *type, int *size) noexcept {
+  char *head = s;
+  char *print = zu_convert(ap, type, &head);
+  char *final_text = print == nullptr ? nullptr : zu_flag_transform(head, print, type, size);
+  free(head);
+  return final_text;
+}
+
+// put_word, in a form the compiler inlines into print_words.
+inline int hand_on(Output *out, char *s, char *type, int size) noexcept {
+  // NUL bytes are handed on too: a %c of the character 0 counts one in size.
+  const bool taken = size <= 0 || out->put(out, s, size);
+  free(type);
+  free(s);
+  if (!taken) return -1;
+  return size > 0 ? size : 0;
+}
+
+}  // namespace
+
+char *specifier(char *s) noexcept {
+  return type_of(s);
 }
 
 int zu_expand_star(int nbr, char **string) noexcept {
@@ -35,11 +63,11 @@ int zu_expand_star(int nbr, char **string) noexcept {
   if (star == nullptr) return 0;
   char *number = zu_itoa(nbr);
   if (number == nullptr) return 0;
-  const size_t digits = zu_strlen(number);
-  const size_t length = zu_strlen(head);
+  const size_t digits = length_of(number);
+  const size_t length = length_of(head);
   const auto before = static_cast<size_t>(star - head);
-  // The head without its '*', the number in its place, and the zero fill's terminator.
-  auto *expanded = static_cast<char *>(zu_memalloc(length + digits));
+  // The head without its '*', the number in its place, and the terminator.
+  auto *expanded = static_cast<char *>(malloc(length + digits));
   if (expanded == nullptr) {
     free(number);
     return 0;
@@ -47,6 +75,7 @@ int zu_expand_star(int nbr, char **string) noexcept {
   zu_memmove(expanded, head, before);
   zu_memmove(expanded + before, number, digits);
   zu_memmove(expanded + before + digits, star + 1, length - before - 1);
+  expanded[length + digits - 1] = '\0';
   free(number);
   free(*string);
   *string = expanded;
@@ -54,20 +83,11 @@ int zu_expand_star(int nbr, char **string) noexcept {
 }
 
 char *convert_with_flags(char *s, va_list *ap, const char *type, int *size) noexcept {
-  char *head = s;
-  char *print = zu_convert(ap, type, &head);
-  char *final_text = print == nullptr ? nullptr : zu_flag_transform(head, print, type, size);
-  free(head);
-  return final_text;
+  return final_text_of(s, ap, type, size);
 }
 
 int put_word(Output *out, char *s, char *type, int size) noexcept {
-  // NUL bytes are handed on too: a %c of the character 0 counts one in size.
-  const bool taken = size <= 0 || out->put(out, s, size);
-  free(type);
-  free(s);
-  if (!taken) return -1;
-  return size > 0 ? size : 0;
+  return hand_on(out, s, type, size);
 }
 
 int zu_put_word(char *s, char *type, int size) noexcept {
@@ -78,19 +98,19 @@ int zu_put_word(char *s, char *type, int size) noexcept {
 int print_words(const char *cursor, va_list *ap, Output *out) noexcept {
   int length = 0;
   for (;;) {
-    char *s = next_word(&cursor);
+    char *s = cut_word(&cursor);
     // Null with bytes left at the cursor: the word could not be cut.
     if (s == nullptr) return cursor[0] == '\0' ? length : -1;
-    char *type = specifier(s);
+    char *type = type_of(s);
     int size = 0;
     if (type == nullptr) {
       if (is_conversion_word(s)) {
         free(s);
         return -1;
       }
-      size = static_cast<int>(zu_strlen(s));
+      size = static_cast<int>(length_of(s));
     } else {
-      s = convert_with_flags(s, ap, type, &size);
+      s = final_text_of(s, ap, type, &size);
       if (s == nullptr) {
         free(type);
         return -1;
@@ -102,7 +122,7 @@ int print_words(const char *cursor, va_list *ap, Output *out) noexcept {
       free(s);
       return -1;
     }
-    const int handed = put_word(out, s, type, size);
+    const int handed = hand_on(out, s, type, size);
     if (handed < 0) return -1;
     length += handed;
   }
