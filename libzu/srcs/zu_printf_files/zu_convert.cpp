@@ -37,13 +37,29 @@ char *hexadecimal(unsigned long value, const char *digits) noexcept {
   return text;
 }
 
+// A set of conversion letters, and its table, which answers for each byte of the type
+// whether the search of the set would find it.
+struct LetterSet {
+  const char *letters;
+  CharClass members;
+};
+
+constexpr char kSignedLetters[] = "dic";
+constexpr char kUnsignedLetters[] = "uxXps";
+constexpr char kPointerLetters[] = "ps";
+constexpr LetterSet kSigned{kSignedLetters, char_class(kSignedLetters)};
+constexpr LetterSet kUnsigned{kUnsignedLetters, char_class(kUnsignedLetters)};
+constexpr LetterSet kPointer{kPointerLetters, char_class(kPointerLetters)};
+
 // What find_any(type, set) finds, the first byte of set that type holds, in one pass over
-// type: the type is a letter or three, the sets are longer.
-const char *first_of_set(const char *type, const char *set) noexcept {
+// type: the type is a letter or three, the sets are longer, and only a member is searched
+// for in the set.
+const char *first_of_set(const char *type, const LetterSet &set) noexcept {
   const char *first = nullptr;
   for (; *type != '\0'; type++) {
-    const char *at = find_char(set, *type);
-    if (at != nullptr && (first == nullptr || at < first)) first = at;
+    if (!in_class(*type, set.members)) continue;
+    const char *at = find_char(set.letters, *type);
+    if (first == nullptr || at < first) first = at;
   }
   return first;
 }
@@ -87,12 +103,12 @@ char *zu_convert(va_list *ap, const char *type, char **s) noexcept {
     if (zu_expand_star(va_arg(*ap, int), s) == 0) return nullptr;
   }
   const bool wide = find_char(type, 'l') != nullptr;
-  if (const char *letter = first_of_set(type, "dic")) {
+  if (const char *letter = first_of_set(type, kSigned)) {
     return signed_print(*letter, wide ? va_arg(*ap, long) : va_arg(*ap, int));
   }
-  if (const char *letter = first_of_set(type, "uxXps")) {
+  if (const char *letter = first_of_set(type, kUnsigned)) {
     // Without 'l', 'p' or 's' the letter is one of "uxX": the first of them in the type.
-    if (wide || first_of_set(type, "ps") != nullptr) {
+    if (wide || first_of_set(type, kPointer) != nullptr) {
       return unsigned_print(*letter, fetch_wide(ap, *letter));
     }
     return unsigned_print(*letter, va_arg(*ap, unsigned int));
