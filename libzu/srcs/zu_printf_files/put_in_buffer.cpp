@@ -6,7 +6,10 @@ bool zu::put_in_buffer(Output *out, const char *text, int size) noexcept {
   const size_t room = out->capacity == 0 ? 0 : out->capacity - 1 - out->stored;
   const size_t taken = static_cast<size_t>(size) < room ? static_cast<size_t>(size) : room;
   if (taken == 0) return true;
-  zu_memmove(out->buffer + out->stored, text, taken);
+  // The text is a block the engine made for this word: it never overlaps the caller's
+  // buffer, so a forward copy serves, with no call.
+  char *to = out->buffer + out->stored;
+  for (size_t i = 0; i < taken; i++) to[i] = text[i];
   out->stored += taken;
   return true;
 }
