@@ -27,8 +27,12 @@ inline char *type_of(char *s) noexcept {
   const size_t length = length_of(s + i);
   auto *type = static_cast<char *>(malloc(length + 1));
   if (type == nullptr) return nullptr;
-  zu_memmove(type, s + i, length + 1);
-  zu_bzero(s + i, length);
+  // Each byte of the type moves to its block and leaves a NUL byte in the head.
+  for (size_t k = 0; k < length; k++) {
+    type[k] = s[i + k];
+    s[i + k] = '\0';
+  }
+  type[length] = '\0';
   return type;
 }
 
