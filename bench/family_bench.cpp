@@ -13,29 +13,21 @@ namespace {
 // Large enough for the whole mix: nothing is cut off, so both make and store every byte.
 constexpr size_t kBufferSize = 256;
 
-void BM_ZuSnprintfMix(benchmark::State &state) {
+// The whole mix stored by print, which takes the buffer, its size, the format and its
+// arguments as snprintf does.
+template <int (*print)(char *, size_t, const char *, ...)>
+void store_mix(benchmark::State &state) {
   char buffer[kBufferSize];
   int length = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(length = zu_snprintf(buffer, sizeof buffer,
-                                                  ZU_MIX_FORMAT ZU_MIX(ZU_MIX_ARGUMENTS)));
+    benchmark::DoNotOptimize(length = print(buffer, sizeof buffer,
+                                            ZU_MIX_FORMAT ZU_MIX(ZU_MIX_ARGUMENTS)));
     benchmark::ClobberMemory();
   }
   state.counters["bytes"] = length;
 }
-BENCHMARK(BM_ZuSnprintfMix);
-
-void BM_SnprintfMix(benchmark::State &state) {
-  char buffer[kBufferSize];
-  int length = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(length = snprintf(buffer, sizeof buffer,
-                                               ZU_MIX_FORMAT ZU_MIX(ZU_MIX_ARGUMENTS)));
-    benchmark::ClobberMemory();
-  }
-  state.counters["bytes"] = length;
-}
-BENCHMARK(BM_SnprintfMix);
+BENCHMARK(store_mix<zu_snprintf>)->Name("BM_ZuSnprintfMix");
+BENCHMARK(store_mix<snprintf>)->Name("BM_SnprintfMix");
 
 }  // namespace
 

@@ -21,7 +21,6 @@ TEST(CharClass, EveryByteAsTheSearchOfItsString) {
       const char byte = static_cast<char>(b);
       const bool searched = byte != '\0' && zu_strchr(c.chars, byte) != nullptr;
       EXPECT_EQ(zu::in_class(byte, c.table), searched) << c.chars << ", byte " << b;
-      EXPECT_EQ(zu::in_class(byte, c.chars), searched) << c.chars << ", byte " << b;
     }
   }
 }

@@ -19,13 +19,8 @@ namespace zu {
 
 inline constexpr char kDigits[] = "0123456789";
 
-// Whether c is one of class_chars. NUL belongs to no class: it is tested first because
-// zu_strchr also finds the class string's own terminator. The search is zu_strchr's, in
-// the form the compiler can inline.
-constexpr bool in_class(char c, const char *class_chars) noexcept {
-  return c != '\0' && find_char(class_chars, c) != nullptr;
-}
-// The same answer from the class's table, made at compile time from its string.
+// Whether c is one of the class's characters, as zu_strchr's search of its string answers,
+// NUL in no class: the table is made from the string at compile time.
 constexpr bool in_class(char c, const CharClass &chars) noexcept {
   return chars.member[static_cast<unsigned char>(c)];
 }
