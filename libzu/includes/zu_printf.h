@@ -4,8 +4,9 @@
 //
 // A conversion word is cut off the format (next_word), split into its head and its type
 // (specifier), converted into a raw print (zu_convert), shaped by the flag pipeline
-// (zu_flag_transform) and written (zu_put_word). Every stage that takes a print owns it:
-// it returns the same block or a new one, and frees the print when it returns null.
+// (zu_flag_transform) and handed to the call's destination (put_word): a file descriptor,
+// a bounded buffer or a growing block. Every stage that takes a print owns it: it
+// returns the same block or a new one, and frees the print when it returns null.
 #ifndef ZU_PRINTF_H
 #define ZU_PRINTF_H
 
