@@ -157,7 +157,9 @@ TEST(Stages, FailCleanlyWhenTheirAllocationFails) {
   heap.fail_at(2);
   int size = 0;
   EXPECT_EQ(zu::zu_width(head, zu_strdup("37"), &size, "d"), nullptr);
-  for (auto stage : {zu::zu_plus, zu::zu_sharp}) {
+  using Stage = char *(*)(const char *, char *, const char *) noexcept;
+  const Stage prefix_stages[] = {zu::zu_plus, zu::zu_sharp};
+  for (Stage stage : prefix_stages) {
     for (int failing : {2, 3}) {  // the prefix's copy, then the joined text
       heap.fail_at(failing);
       EXPECT_EQ(stage("%+#", zu_strdup("37"), "dx"), nullptr);

@@ -249,9 +249,10 @@ int make_call(int index, Routine routine) {
   }
 }
 
+// With every text on the heap, so that each of them can fail.
 int store_call(int index, char *buf, size_t n) {
   return make_call(index, [&](const char *format, auto... args) {
-    return zu_snprintf(buf, n, format, args...);
+    return zu_test::store_with(zu_test::Texts::kHeapOnly, buf, n, format, args...);
   });
 }
 
@@ -261,8 +262,9 @@ int allocate_call(int index, char **out) {
 }
 
 int print_call(int index) {
-  return make_call(index,
-                   [](const char *format, auto... args) { return zu_printf(format, args...); });
+  return make_call(index, [](const char *format, auto... args) {
+    return zu_test::print_with(zu_test::Texts::kHeapOnly, format, args...);
+  });
 }
 
 // zu_printf's run of a format: its bytes, and for each allocation the number of bytes

@@ -3,13 +3,16 @@
 #ifndef ZU_TESTS_PRINTF_SUPPORT_H
 #define ZU_TESTS_PRINTF_SUPPORT_H
 
+#include <stdarg.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <string>
 
 #include "libzu.h"
 #include "stdout_capture.h"
+#include "zu_printf.h"
 
 namespace zu_test {
 
@@ -21,8 +24,55 @@ struct Printed {
   int multi_byte_writes;
 };
 
+// Where the driver keeps a word's texts: in the region on the call's stack, as every
+// routine of the family does, or each on the heap, so that each allocation can fail.
+enum class Texts { kRegion, kHeapOnly };
+inline constexpr Texts kBothTexts[] = {Texts::kRegion, Texts::kHeapOnly};
+inline const char *name_of(Texts texts) {
+  return texts == Texts::kRegion ? "region" : "heap only";
+}
+
+// zu_vprintf, or its driver with every text on the heap.
+inline int vprint_with(Texts texts, const char *format, va_list ap) {
+  if (texts == Texts::kRegion) return zu_vprintf(format, ap);
+  zu::Output to_stdout{.put = zu::put_to_fd, .fd = STDOUT_FILENO, .heap_only = true};
+  return zu::print_to(&to_stdout, format, ap);
+}
+
+inline int print_with(Texts texts, const char *format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  const int result = vprint_with(texts, format, ap);
+  va_end(ap);
+  return result;
+}
+
+// zu_vsnprintf, or its driver with every text on the heap.
+inline int vstore_with(Texts texts, char *buf, size_t n, const char *format, va_list ap) {
+  if (texts == Texts::kRegion) return zu_vsnprintf(buf, n, format, ap);
+  zu::Output to_buffer{.put = zu::put_in_buffer, .buffer = buf, .capacity = n, .heap_only = true};
+  const int result = zu::print_to(&to_buffer, format, ap);
+  if (n > 0) buf[to_buffer.stored] = '\0';
+  return result;
+}
+
+inline int store_with(Texts texts, char *buf, size_t n, const char *format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  const int result = vstore_with(texts, buf, n, format, ap);
+  va_end(ap);
+  return result;
+}
+
 // The format is passed at run time, so formats that the compiler's printf checks would
 // flag (they belong to this format language) go through unchecked.
+template <typename... Args>
+Printed print_on(Texts texts, const char *format, Args... args) {
+  int result = 0;
+  const Written written = capture_stdout([&] { result = print_with(texts, format, args...); });
+  return {written.bytes, result, written.write_calls, written.multi_byte_writes};
+}
+
 template <typename... Args>
 Printed print(const char *format, Args... args) {
   int result = 0;

@@ -7,6 +7,10 @@
 // (zu_flag_transform) and handed to the call's destination (put_word): a file descriptor,
 // a bounded buffer or a growing block. Every stage that takes a print owns it: it
 // returns the same block or a new one, and frees the print when it returns null.
+//
+// Each stage that makes a text is one template over where its texts live (zu_texts.h):
+// the form without a Texts is its heap form, whose texts are blocks the caller frees; the
+// driver runs the stages over a region on the call's own stack.
 #ifndef ZU_PRINTF_H
 #define ZU_PRINTF_H
 
@@ -15,6 +19,7 @@
 #include "libzu.h"
 #include "zu_length.h"
 #include "zu_search.h"
+#include "zu_texts.h"
 
 namespace zu {
 
@@ -38,6 +43,8 @@ inline constexpr CharClass kHeadChars = char_class("#0- +'0123456789.*");
 // The next word of the format as a new block, the cursor *string moved past it; null,
 // the cursor unmoved, when the format is used up or the word cannot be allocated.
 [[nodiscard]] char *next_word(const char **string) noexcept;
+template <typename Texts>
+[[nodiscard]] char *next_word(Texts &texts, const char **string) noexcept;
 // The length of the word at s; 0 at the end of the format, -1 when it exceeds an int.
 int word_length(const char *s) noexcept;
 // The length of a width or precision field at s: an optional '*', then digits.
@@ -55,7 +62,16 @@ struct Output {
   char *buffer = nullptr;
   size_t capacity = 0;  // bytes that buffer can hold, its terminator's included
   size_t stored = 0;    // bytes stored in buffer so far
+  // Every text of every word on the heap, the region unused: so that each text's
+  // allocation can be made to fail.
+  bool heap_only = false;
 };
+
+// The region of one call: a word whose texts, all held at once, fit in it makes no heap
+// call. It holds the texts of a word with a final text of up to kShortWord bytes, made
+// from a word of up to kShortWord bytes, and a %s argument of up to kShortWord bytes.
+inline constexpr size_t kShortWord = 256;
+inline constexpr size_t kRegionBytes = 8 * kShortWord;
 
 // The words of format, with their conversions from a copy of ap, handed to out: the
 // length of the whole output, or -1.
@@ -66,6 +82,8 @@ int print_words(const char *cursor, va_list *ap, Output *out) noexcept;
 // Hands the first size bytes of s to out and frees type and s: the number of bytes
 // handed, or -1 when out could not take them.
 int put_word(Output *out, char *s, char *type, int size) noexcept;
+template <typename Texts>
+int put_word(Texts &texts, Output *out, char *s, char *type, int size) noexcept;
 // To out->fd, one write(2) of one byte for every byte.
 bool put_to_fd(Output *out, const char *text, int size) noexcept;
 // Into out->buffer, as far as it fits before the terminator's byte; the rest only counts.
@@ -76,40 +94,73 @@ bool put_in_growing_block(Output *out, const char *text, int size) noexcept;
 // Null for a literal word ('%%' edited into "%"); otherwise cuts the word down to its
 // head and returns its type as a new block (null too when that cannot be allocated).
 [[nodiscard]] char *specifier(char *s) noexcept;
+template <typename Texts>
+[[nodiscard]] char *specifier(Texts &texts, char *s) noexcept;
 // The final text of a conversion word, its size in *size; frees the head s. Null when
 // the conversion fails.
 [[nodiscard]] char *convert_with_flags(char *s, va_list *ap, const char *type,
+                                       int *size) noexcept;
+template <typename Texts>
+[[nodiscard]] char *convert_with_flags(Texts &texts, char *s, va_list *ap, const char *type,
                                        int *size) noexcept;
 // Writes the first size bytes of s, one write(2) each; frees type and s.
 int zu_put_word(char *s, char *type, int size) noexcept;
 // Replaces the first '*' of the head *string by the decimal text of nbr (a new head, the
 // old one freed): 1, or 0 with the head unchanged when out of memory.
 int zu_expand_star(int nbr, char **string) noexcept;
+template <typename Texts>
+int zu_expand_star(Texts &texts, int nbr, char **string) noexcept;
 
 // Conversion.
 
 // Expands the stars of the head *s, then fetches the value and returns its raw print;
 // null when the type converts nothing or out of memory.
 [[nodiscard]] char *zu_convert(va_list *ap, const char *type, char **s) noexcept;
+template <typename Texts>
+[[nodiscard]] char *zu_convert(Texts &texts, va_list *ap, const char *type, char **s) noexcept;
 [[nodiscard]] char *conv_i(char c, long i) noexcept;
+template <typename Texts>
+[[nodiscard]] char *conv_i(Texts &texts, char c, long i) noexcept;
 [[nodiscard]] char *conv_u(char c, unsigned long i) noexcept;
+template <typename Texts>
+[[nodiscard]] char *conv_u(Texts &texts, char c, unsigned long i) noexcept;
 
 // The flag pipeline.
 
 // Runs every stage over print in order; the final text, its size in *size.
 [[nodiscard]] char *zu_flag_transform(char *s, char *print, const char *type,
                                       int *size) noexcept;
+template <typename Texts>
+[[nodiscard]] char *zu_flag_transform(Texts &texts, char *s, char *print, const char *type,
+                                      int *size) noexcept;
 // Cuts a string or zero-extends a number to the precision; voids the '0' flags of s.
 [[nodiscard]] char *zu_precision(char *s, char *print, const char *type) noexcept;
+template <typename Texts>
+[[nodiscard]] char *zu_precision(Texts &texts, char *s, char *print, const char *type) noexcept;
 [[nodiscard]] char *precision_int(char *print, int precision) noexcept;
+template <typename Texts>
+[[nodiscard]] char *precision_int(Texts &texts, char *print, int precision) noexcept;
 // Pads to the width and sets *size.
 [[nodiscard]] char *zu_width(char *s, char *print, int *size, const char *type) noexcept;
+template <typename Texts>
+[[nodiscard]] char *zu_width(Texts &texts, char *s, char *print, int *size,
+                             const char *type) noexcept;
 // print padded to width; s holds the '%' and the flag characters only.
 [[nodiscard]] char *width_flags(char *print, const char *s, int width, int zero) noexcept;
+template <typename Texts>
+[[nodiscard]] char *width_flags(Texts &texts, char *print, const char *s, int width,
+                                int zero) noexcept;
 [[nodiscard]] char *zu_plus(const char *s, char *print, const char *type) noexcept;
+template <typename Texts>
+[[nodiscard]] char *zu_plus(Texts &texts, const char *s, char *print, const char *type) noexcept;
 [[nodiscard]] char *zu_sharp(const char *s, char *print, const char *type) noexcept;
+template <typename Texts>
+[[nodiscard]] char *zu_sharp(Texts &texts, const char *s, char *print, const char *type) noexcept;
 char *zu_sharp_again(const char *s, char *print, const char *type) noexcept;
 [[nodiscard]] char *zu_space(const char *s, char *print, const char *type, int *size) noexcept;
+template <typename Texts>
+[[nodiscard]] char *zu_space(Texts &texts, const char *s, char *print, const char *type,
+                             int *size) noexcept;
 
 }  // namespace zu
 

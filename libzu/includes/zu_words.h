@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The segmentation steps of the engine (width_precision, word_length, next_word) in a form
-// the compiler can inline. Their own file defines them from these, and the driver cuts its
-// words with them, so that a word costs no calls of the library's own.
+// The word grammar of the engine (width_precision, word_length) in a form the compiler can
+// inline. Their own file defines them from these, and the driver measures its words with
+// them, so that a word costs no calls of the library's own.
 #ifndef ZU_WORDS_H
 #define ZU_WORDS_H
 
 #include <limits.h>
-#include <stdlib.h>
 
 #include "zu_printf.h"
 
@@ -34,20 +33,6 @@ inline int length_of_word(const char *s) noexcept {
     if (in_class(s[i], kConversionLetters)) i++;
   }
   return i > INT_MAX ? -1 : static_cast<int>(i);
-}
-
-// next_word.
-inline char *cut_word(const char **string) noexcept {
-  const char *cursor = *string;
-  if (cursor[0] == '\0') return nullptr;
-  const int n = length_of_word(cursor);
-  if (n < 0) return nullptr;
-  auto *word = static_cast<char *>(malloc(static_cast<size_t>(n) + 1));
-  if (word == nullptr) return nullptr;
-  zu_memmove(word, cursor, static_cast<size_t>(n));
-  word[n] = '\0';
-  *string = cursor + n;
-  return word;
 }
 
 }  // namespace zu

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include <stdlib.h>
-
 #include "libzu.h"
+#include "zu_texts.h"
 
-char *zu_itoa(long n) noexcept {
+template <typename Texts>
+char *zu::itoa_in(Texts &texts, long n) noexcept {
   // The text is made once, from the last digit, in a buffer that holds the longest one
-  // (a '-' and 19 digits); then the block of its length is made and it is copied in.
+  // (a '-' and 19 digits); then the text of its length is taken and it is copied in.
   static_assert(sizeof(long) <= 8, "more than 19 decimal digits");
   char digits[20];
   size_t first = sizeof digits;
@@ -20,9 +20,17 @@ char *zu_itoa(long n) noexcept {
   }
   if (n < 0) digits[--first] = '-';
   const size_t length = sizeof digits - first;
-  auto *text = static_cast<char *>(malloc(length + 1));
+  char *text = texts.take(length + 1);
   if (text == nullptr) return nullptr;
   for (size_t i = 0; i < length; i++) text[i] = digits[first + i];
   text[length] = '\0';
   return text;
+}
+
+template char *zu::itoa_in(zu::HeapTexts &, long) noexcept;
+template char *zu::itoa_in(zu::RegionTexts &, long) noexcept;
+
+char *zu_itoa(long n) noexcept {
+  zu::HeapTexts heap;
+  return zu::itoa_in(heap, n);
 }

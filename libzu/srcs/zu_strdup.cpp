@@ -1,12 +1,20 @@
 // SPDX-License-Identifier: MIT
-#include <stdlib.h>
-
 #include "libzu.h"
 #include "zu_length.h"
+#include "zu_texts.h"
 
-char *zu_strdup(const char *src) noexcept {
-  const size_t n = zu::length_of(src);
-  auto *copy = static_cast<char *>(malloc(n + 1));
+template <typename Texts>
+char *zu::strdup_in(Texts &texts, const char *src) noexcept {
+  const size_t n = length_of(src);
+  char *copy = texts.take(n + 1);
   if (copy == nullptr) return nullptr;
   return static_cast<char *>(zu_memmove(copy, src, n + 1));
+}
+
+template char *zu::strdup_in(zu::HeapTexts &, const char *) noexcept;
+template char *zu::strdup_in(zu::RegionTexts &, const char *) noexcept;
+
+char *zu_strdup(const char *src) noexcept {
+  zu::HeapTexts heap;
+  return zu::strdup_in(heap, src);
 }

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include <stdlib.h>
-
 #include "libzu.h"
+#include "zu_texts.h"
 
-char *zu_utoa(unsigned long n) noexcept {
+template <typename Texts>
+char *zu::utoa_in(Texts &texts, unsigned long n) noexcept {
   // The digits are made once, from the last, in a buffer that holds the longest value's
-  // 20; then the block of their length is made and they are copied into it.
+  // 20; then the text of their length is taken and they are copied into it.
   static_assert(sizeof(unsigned long) <= 8, "more than 20 decimal digits");
   char digits[20];
   size_t first = sizeof digits;
@@ -14,9 +14,17 @@ char *zu_utoa(unsigned long n) noexcept {
     n /= 10;
   } while (n != 0);
   const size_t length = sizeof digits - first;
-  auto *text = static_cast<char *>(malloc(length + 1));
+  char *text = texts.take(length + 1);
   if (text == nullptr) return nullptr;
   for (size_t i = 0; i < length; i++) text[i] = digits[first + i];
   text[length] = '\0';
   return text;
+}
+
+template char *zu::utoa_in(zu::HeapTexts &, unsigned long) noexcept;
+template char *zu::utoa_in(zu::RegionTexts &, unsigned long) noexcept;
+
+char *zu_utoa(unsigned long n) noexcept {
+  zu::HeapTexts heap;
+  return zu::utoa_in(heap, n);
 }

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 #include <stdint.h>
-#include <stdlib.h>
 
 #include "zu_printf.h"
 
@@ -18,19 +17,13 @@ unsigned long fetch_wide(va_list *ap, char letter) noexcept {
   return va_arg(*ap, unsigned long);
 }
 
-// The number of decimal digits of value.
-size_t decimal_length(unsigned long value) noexcept {
-  size_t length = 1;
-  for (unsigned long rest = value / 10; rest != 0; rest /= 10) length++;
-  return length;
-}
-
-// The hexadecimal digits of value in a new block, as zu_convertbase_free makes them from
-// the decimal text in base 16: the same block, with the divisions by a constant.
-char *hexadecimal(unsigned long value, const char *digits) noexcept {
+// The hexadecimal digits of value in a new text, as zu_convertbase_free makes them from
+// the decimal text in base 16: the same text, with the divisions by a constant.
+template <typename Texts>
+char *hexadecimal(Texts &texts, unsigned long value, const char *digits) noexcept {
   size_t length = 1;
   for (unsigned long rest = value / 16; rest != 0; rest /= 16) length++;
-  auto *text = static_cast<char *>(malloc(length + 1));
+  char *text = texts.take(length + 1);
   if (text == nullptr) return nullptr;
   text[length] = '\0';
   for (size_t i = length; i > 0; i--, value /= 16) text[i - 1] = digits[value % 16];
@@ -64,57 +57,68 @@ const char *first_of_set(const char *type, const LetterSet &set) noexcept {
   return first;
 }
 
-// conv_i and conv_u, in a form the compiler inlines into zu_convert.
-inline char *signed_print(char c, long i) noexcept {
-  if (c != 'c') return zu_itoa(i);
-  char *print = zu_strdup("0");
+}  // namespace
+
+template <typename Texts>
+char *conv_i(Texts &texts, char c, long i) noexcept {
+  if (c != 'c') return itoa_in(texts, i);
+  char *print = strdup_in(texts, "0");
   if (print != nullptr) print[0] = static_cast<char>(static_cast<unsigned char>(i));
   return print;
 }
 
-inline char *unsigned_print(char c, unsigned long i) noexcept {
+template <typename Texts>
+char *conv_u(Texts &texts, char c, unsigned long i) noexcept {
   if (c == 's') {
-    return zu_strdup(i == 0 ? "(null)" : reinterpret_cast<const char *>(i));
+    return strdup_in(texts, i == 0 ? "(null)" : reinterpret_cast<const char *>(i));
   }
-  if (c == 'u') return zu_utoa(i);
-  // The hexadecimal text is made as zu_convertbase_free makes it from zu_utoa's decimal
-  // text: that block freed, then the digits in a new one. Both bases are the engine's own
-  // and the value is i itself, so the decimal digits are never read: only their block,
-  // of the same size, is made and freed, so that the same allocations can fail.
-  void *decimal = malloc(decimal_length(i) + 1);
-  if (decimal == nullptr) return nullptr;
-  free(decimal);
-  return hexadecimal(i, c == 'X' ? kUpperHexDigits : kLowerHexDigits);
+  if (c == 'u') return utoa_in(texts, i);
+  // The hexadecimal text that zu_convertbase_free would make of zu_utoa's decimal text:
+  // both bases are the engine's own and the value is i itself, so no decimal text is made.
+  return hexadecimal(texts, i, c == 'X' ? kUpperHexDigits : kLowerHexDigits);
 }
 
-}  // namespace
-
-char *conv_i(char c, long i) noexcept {
-  return signed_print(c, i);
-}
-
-char *conv_u(char c, unsigned long i) noexcept {
-  return unsigned_print(c, i);
-}
-
-char *zu_convert(va_list *ap, const char *type, char **s) noexcept {
+template <typename Texts>
+char *zu_convert(Texts &texts, va_list *ap, const char *type, char **s) noexcept {
   // Star values come first, in head order: the width's before the precision's.
   while (find_char(*s, '*') != nullptr) {
-    if (zu_expand_star(va_arg(*ap, int), s) == 0) return nullptr;
+    if (zu_expand_star(texts, va_arg(*ap, int), s) == 0) return nullptr;
   }
   const bool wide = find_char(type, 'l') != nullptr;
   if (const char *letter = first_of_set(type, kSigned)) {
-    return signed_print(*letter, wide ? va_arg(*ap, long) : va_arg(*ap, int));
+    return conv_i(texts, *letter, wide ? va_arg(*ap, long) : va_arg(*ap, int));
   }
   if (const char *letter = first_of_set(type, kUnsigned)) {
     // Without 'l', 'p' or 's' the letter is one of "uxX": the first of them in the type.
     if (wide || first_of_set(type, kPointer) != nullptr) {
-      return unsigned_print(*letter, fetch_wide(ap, *letter));
+      return conv_u(texts, *letter, fetch_wide(ap, *letter));
     }
-    return unsigned_print(*letter, va_arg(*ap, unsigned int));
+    return conv_u(texts, *letter, va_arg(*ap, unsigned int));
   }
-  if (find_char(type, '%') != nullptr) return zu_strdup("%");
+  if (find_char(type, '%') != nullptr) return strdup_in(texts, "%");
   return nullptr;
+}
+
+template char *conv_i(HeapTexts &, char, long) noexcept;
+template char *conv_i(RegionTexts &, char, long) noexcept;
+template char *conv_u(HeapTexts &, char, unsigned long) noexcept;
+template char *conv_u(RegionTexts &, char, unsigned long) noexcept;
+template char *zu_convert(HeapTexts &, va_list *, const char *, char **) noexcept;
+template char *zu_convert(RegionTexts &, va_list *, const char *, char **) noexcept;
+
+char *conv_i(char c, long i) noexcept {
+  HeapTexts heap;
+  return conv_i(heap, c, i);
+}
+
+char *conv_u(char c, unsigned long i) noexcept {
+  HeapTexts heap;
+  return conv_u(heap, c, i);
+}
+
+char *zu_convert(va_list *ap, const char *type, char **s) noexcept {
+  HeapTexts heap;
+  return zu_convert(heap, ap, type, s);
 }
 
 }  // namespace zu

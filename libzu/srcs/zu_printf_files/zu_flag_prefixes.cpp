@@ -1,21 +1,22 @@
 // SPDX-License-Identifier: MIT
 #include <limits.h>
-#include <stdlib.h>
 
 #include "zu_printf.h"
 
 namespace zu {
 
-char *zu_plus(const char *s, char *print, const char *type) noexcept {
+template <typename Texts>
+char *zu_plus(Texts &texts, const char *s, char *print, const char *type) noexcept {
   if (find_any(type, "di") == nullptr) return print;
   if (find_char(s, '+') == nullptr || find_char(print, '-') != nullptr) return print;
-  return zu_concat_free(zu_strdup("+"), print);
+  return concat_free_in(texts, strdup_in(texts, "+"), print);
 }
 
-char *zu_sharp(const char *s, char *print, const char *type) noexcept {
+template <typename Texts>
+char *zu_sharp(Texts &texts, const char *s, char *print, const char *type) noexcept {
   if (find_char(s, '#') == nullptr) return print;
-  if (find_char(type, 'x') != nullptr) return zu_concat_free(zu_strdup("0x"), print);
-  if (find_char(type, 'X') != nullptr) return zu_concat_free(zu_strdup("0X"), print);
+  if (find_char(type, 'x') != nullptr) return concat_free_in(texts, strdup_in(texts, "0x"), print);
+  if (find_char(type, 'X') != nullptr) return concat_free_in(texts, strdup_in(texts, "0X"), print);
   return print;
 }
 
@@ -33,7 +34,8 @@ char *zu_sharp_again(const char *s, char *print, const char *type) noexcept {
   return print;
 }
 
-char *zu_space(const char *s, char *print, const char *type, int *size) noexcept {
+template <typename Texts>
+char *zu_space(Texts &texts, const char *s, char *print, const char *type, int *size) noexcept {
   // A text that begins with ' ' was right-justified and has a space where a sign would go.
   if (find_char(s, ' ') == nullptr || find_any(type, "diuxX") == nullptr || print[0] == ' ' ||
       print[0] == '-' || print[0] == '+') {
@@ -52,15 +54,38 @@ char *zu_space(const char *s, char *print, const char *type, int *size) noexcept
     return print;
   }
   if (*size == INT_MAX) {
-    free(print);
+    texts.give(print);
     return nullptr;
   }
   const bool ends_with_pad = *size > 0 && print[*size - 1] == ' ';
-  if ((print = zu_concat_free(zu_strdup(" "), print)) == nullptr) return nullptr;
+  if ((print = concat_free_in(texts, strdup_in(texts, " "), print)) == nullptr) return nullptr;
   *size += 1;
   // A left-justified text keeps its width: the pad space pushed out is not written.
   if (left && ends_with_pad) *size -= 1;
   return print;
 }
+
+template char *zu_plus(HeapTexts &, const char *, char *, const char *) noexcept;
+template char *zu_plus(RegionTexts &, const char *, char *, const char *) noexcept;
+template char *zu_sharp(HeapTexts &, const char *, char *, const char *) noexcept;
+template char *zu_sharp(RegionTexts &, const char *, char *, const char *) noexcept;
+template char *zu_space(HeapTexts &, const char *, char *, const char *, int *) noexcept;
+template char *zu_space(RegionTexts &, const char *, char *, const char *, int *) noexcept;
+
+char *zu_plus(const char *s, char *print, const char *type) noexcept {
+  HeapTexts heap;
+  return zu_plus(heap, s, print, type);
+}
+
+char *zu_sharp(const char *s, char *print, const char *type) noexcept {
+  HeapTexts heap;
+  return zu_sharp(heap, s, print, type);
+}
+
+char *zu_space(const char *s, char *print, const char *type, int *size) noexcept {
+  HeapTexts heap;
+  return zu_space(heap, s, print, type, size);
+}
+
 
 }  // namespace zu

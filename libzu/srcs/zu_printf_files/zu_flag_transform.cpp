@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 #include <limits.h>
-#include <stdlib.h>
 
 #include "zu_printf.h"
 
@@ -62,20 +61,21 @@ HeadMarks marks_of(const char *s) noexcept {
 
 }  // namespace
 
-char *precision_int(char *print, int precision) noexcept {
+template <typename Texts>
+char *precision_int(Texts &texts, char *print, int precision) noexcept {
   const size_t length = length_of(print);
   const size_t sign = print[0] == '-' ? 1 : 0;
   // The sign does not count towards the precision; in long, as precision may be INT_MAX.
   const long wanted = static_cast<long>(precision) + static_cast<long>(sign);
   if (wanted <= static_cast<long>(length)) return print;
   if (wanted > INT_MAX) {
-    free(print);
+    texts.give(print);
     return nullptr;
   }
   const auto total = static_cast<size_t>(wanted);
-  auto *extended = static_cast<char *>(malloc(total + 1));
+  char *extended = texts.take(total + 1);
   if (extended == nullptr) {
-    free(print);
+    texts.give(print);
     return nullptr;
   }
   const size_t digits = length - sign;
@@ -83,15 +83,16 @@ char *precision_int(char *print, int precision) noexcept {
   zu_memset(extended, '0', total - digits);
   if (sign != 0) extended[0] = '-';
   zu_memmove(extended + total - digits, print + sign, digits);
-  free(print);
+  texts.give(print);
   return extended;
 }
 
-char *zu_precision(char *s, char *print, const char *type) noexcept {
+template <typename Texts>
+char *zu_precision(Texts &texts, char *s, char *print, const char *type) noexcept {
   const char *dot = find_char(s, '.');
   if (dot == nullptr) return print;
   if (!field_fits(dot + 1)) {
-    free(print);
+    texts.give(print);
     return nullptr;
   }
   const int precision = zu_atoi(dot + 1);
@@ -109,17 +110,18 @@ char *zu_precision(char *s, char *print, const char *type) noexcept {
     print[i] = '\0';
     return print;
   }
-  if (find_any(type, "diuxX") != nullptr) return precision_int(print, precision);
+  if (find_any(type, "diuxX") != nullptr) return precision_int(texts, print, precision);
   return print;
 }
 
-char *width_flags(char *print, const char *s, int width, int zero) noexcept {
+template <typename Texts>
+char *width_flags(Texts &texts, char *print, const char *s, int width, int zero) noexcept {
   const size_t length = length_of(print) + static_cast<size_t>(zero);
   const auto total = static_cast<size_t>(width);
-  // Every byte is written below, so the block is not cleared first.
-  auto *padded = static_cast<char *>(malloc(total + 1));
+  // Every byte is written below, so the text is not cleared first.
+  char *padded = texts.take(total + 1);
   if (padded == nullptr) {
-    free(print);
+    texts.give(print);
     return nullptr;
   }
   padded[total] = '\0';
@@ -138,14 +140,12 @@ char *width_flags(char *print, const char *s, int width, int zero) noexcept {
       *sign = '0';
     }
   }
-  free(print);
+  texts.give(print);
   return padded;
 }
 
-namespace {
-
-// zu_width, in a form the compiler inlines into zu_flag_transform.
-inline char *padded_to_width(char *s, char *print, int *size, const char *type) noexcept {
+template <typename Texts>
+char *zu_width(Texts &texts, char *s, char *print, int *size, const char *type) noexcept {
   const int zero = print[0] == '\0' && find_char(type, 'c') != nullptr ? 1 : 0;
   const size_t length = length_of(print) + static_cast<size_t>(zero);
   size_t w = 0;
@@ -154,7 +154,7 @@ inline char *padded_to_width(char *s, char *print, int *size, const char *type) 
   // without width digits the head ends at w, or a '.' stands there, and the width is 0.
   unsigned long magnitude = 0;
   if (length > INT_MAX || !field_fits(s + w, &magnitude)) {
-    free(print);
+    texts.give(print);
     return nullptr;
   }
   const int width = static_cast<int>(magnitude);
@@ -168,30 +168,63 @@ inline char *padded_to_width(char *s, char *print, int *size, const char *type) 
   // '%10d' is a digit, and the '-' of a negative precision does not left-justify.
   const char first_digit = s[w];
   s[w] = '\0';
-  print = width_flags(print, s, width, zero);
+  print = width_flags(texts, print, s, width, zero);
   s[w] = first_digit;
   return print;
 }
 
-}  // namespace
+template <typename Texts>
+char *zu_flag_transform(Texts &texts, char *s, char *print, const char *type,
+                        int *size) noexcept {
+  // The stages change no '.', '+', '#' or ' ' of the head: the marks hold for all of them.
+  const HeadMarks marks = marks_of(s);
+  if (marks.dot && (print = zu_precision(texts, s, print, type)) == nullptr) return nullptr;
+  if (marks.plus && (print = zu_plus(texts, s, print, type)) == nullptr) return nullptr;
+  if (marks.sharp && (print = zu_sharp(texts, s, print, type)) == nullptr) return nullptr;
+  // Every pointer gets its prefix, after the precision and before the width.
+  if (find_char(type, 'p') != nullptr) {
+    print = concat_free_in(texts, strdup_in(texts, "0x"), print);
+    if (print == nullptr) return nullptr;
+  }
+  if ((print = zu_width(texts, s, print, size, type)) == nullptr) return nullptr;
+  if (marks.sharp) print = zu_sharp_again(s, print, type);
+  return marks.space ? zu_space(texts, s, print, type, size) : print;
+}
+
+template char *precision_int(HeapTexts &, char *, int) noexcept;
+template char *precision_int(RegionTexts &, char *, int) noexcept;
+template char *zu_precision(HeapTexts &, char *, char *, const char *) noexcept;
+template char *zu_precision(RegionTexts &, char *, char *, const char *) noexcept;
+template char *width_flags(HeapTexts &, char *, const char *, int, int) noexcept;
+template char *width_flags(RegionTexts &, char *, const char *, int, int) noexcept;
+template char *zu_width(HeapTexts &, char *, char *, int *, const char *) noexcept;
+template char *zu_width(RegionTexts &, char *, char *, int *, const char *) noexcept;
+template char *zu_flag_transform(HeapTexts &, char *, char *, const char *, int *) noexcept;
+template char *zu_flag_transform(RegionTexts &, char *, char *, const char *, int *) noexcept;
+
+char *precision_int(char *print, int precision) noexcept {
+  HeapTexts heap;
+  return precision_int(heap, print, precision);
+}
+
+char *zu_precision(char *s, char *print, const char *type) noexcept {
+  HeapTexts heap;
+  return zu_precision(heap, s, print, type);
+}
+
+char *width_flags(char *print, const char *s, int width, int zero) noexcept {
+  HeapTexts heap;
+  return width_flags(heap, print, s, width, zero);
+}
 
 char *zu_width(char *s, char *print, int *size, const char *type) noexcept {
-  return padded_to_width(s, print, size, type);
+  HeapTexts heap;
+  return zu_width(heap, s, print, size, type);
 }
 
 char *zu_flag_transform(char *s, char *print, const char *type, int *size) noexcept {
-  // The stages change no '.', '+', '#' or ' ' of the head: the marks hold for all of them.
-  const HeadMarks marks = marks_of(s);
-  if (marks.dot && (print = zu_precision(s, print, type)) == nullptr) return nullptr;
-  if (marks.plus && (print = zu_plus(s, print, type)) == nullptr) return nullptr;
-  if (marks.sharp && (print = zu_sharp(s, print, type)) == nullptr) return nullptr;
-  // Every pointer gets its prefix, after the precision and before the width.
-  if (find_char(type, 'p') != nullptr) {
-    if ((print = zu_concat_free(zu_strdup("0x"), print)) == nullptr) return nullptr;
-  }
-  if ((print = padded_to_width(s, print, size, type)) == nullptr) return nullptr;
-  if (marks.sharp) print = zu_sharp_again(s, print, type);
-  return marks.space ? zu_space(s, print, type, size) : print;
+  HeapTexts heap;
+  return zu_flag_transform(heap, s, print, type, size);
 }
 
 }  // namespace zu

@@ -11,8 +11,26 @@ int word_length(const char *s) noexcept {
   return length_of_word(s);
 }
 
+template <typename Texts>
+char *next_word(Texts &texts, const char **string) noexcept {
+  const char *cursor = *string;
+  if (cursor[0] == '\0') return nullptr;
+  const int n = length_of_word(cursor);
+  if (n < 0) return nullptr;
+  char *word = texts.take(static_cast<size_t>(n) + 1);
+  if (word == nullptr) return nullptr;
+  zu_memmove(word, cursor, static_cast<size_t>(n));
+  word[n] = '\0';
+  *string = cursor + n;
+  return word;
+}
+
+template char *next_word(HeapTexts &, const char **) noexcept;
+template char *next_word(RegionTexts &, const char **) noexcept;
+
 char *next_word(const char **string) noexcept {
-  return cut_word(string);
+  HeapTexts heap;
+  return next_word(heap, string);
 }
 
 }  // namespace zu

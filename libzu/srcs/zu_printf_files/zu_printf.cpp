@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 #include <limits.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include "zu_printf.h"
@@ -10,12 +9,14 @@ namespace zu {
 
 namespace {
 
-// specifier returns null for a literal word and when it cannot allocate a type; only
-// the second leaves a conversion word behind ('%%' has become "%" by then).
+// specifier returns null for a literal word and when it cannot take a type; only the
+// second leaves a conversion word behind ('%%' has become "%" by then).
 bool is_conversion_word(const char *s) noexcept { return s[0] == '%' && s[1] != '\0'; }
 
-// specifier, in a form the compiler inlines into print_words.
-inline char *type_of(char *s) noexcept {
+}  // namespace
+
+template <typename Texts>
+char *specifier(Texts &texts, char *s) noexcept {
   if (s[0] != '%' || s[1] == '\0') return nullptr;
   if (s[1] == '%') {
     s[1] = '\0';
@@ -25,9 +26,9 @@ inline char *type_of(char *s) noexcept {
   while (in_class(s[i], kHeadChars)) i++;
   // A copy of the type, as zu_strdup makes it, with the length measured once for both.
   const size_t length = length_of(s + i);
-  auto *type = static_cast<char *>(malloc(length + 1));
+  char *type = texts.take(length + 1);
   if (type == nullptr) return nullptr;
-  // Each byte of the type moves to its block and leaves a NUL byte in the head.
+  // Each byte of the type moves to its text and leaves a NUL byte in the head.
   for (size_t k = 0; k < length; k++) {
     type[k] = s[i + k];
     s[i + k] = '\0';
@@ -36,62 +37,80 @@ inline char *type_of(char *s) noexcept {
   return type;
 }
 
-// convert_with_flags, in a form the compiler inlines into print_words.
-inline char *final_text_of(char *s, va_list *ap, const char *type, int *size) noexcept {
-  char *head = s;
-  char *print = zu_convert(ap, type, &head);
-  char *final_text = print == nullptr ? nullptr : zu_flag_transform(head, print, type, size);
-  free(head);
-  return final_text;
-}
-
-// put_word, in a form the compiler inlines into print_words.
-inline int hand_on(Output *out, char *s, char *type, int size) noexcept {
-  // NUL bytes are handed on too: a %c of the character 0 counts one in size.
-  const bool taken = size <= 0 || out->put(out, s, size);
-  free(type);
-  free(s);
-  if (!taken) return -1;
-  return size > 0 ? size : 0;
-}
-
-}  // namespace
-
-char *specifier(char *s) noexcept {
-  return type_of(s);
-}
-
-int zu_expand_star(int nbr, char **string) noexcept {
+template <typename Texts>
+int zu_expand_star(Texts &texts, int nbr, char **string) noexcept {
   const char *head = *string;
-  const char *star = zu_strchr(head, '*');
+  const char *star = find_char(head, '*');
   if (star == nullptr) return 0;
-  char *number = zu_itoa(nbr);
+  char *number = itoa_in(texts, nbr);
   if (number == nullptr) return 0;
   const size_t digits = length_of(number);
   const size_t length = length_of(head);
   const auto before = static_cast<size_t>(star - head);
   // The head without its '*', the number in its place, and the terminator.
-  auto *expanded = static_cast<char *>(malloc(length + digits));
+  char *expanded = texts.take(length + digits);
   if (expanded == nullptr) {
-    free(number);
+    texts.give(number);
     return 0;
   }
   zu_memmove(expanded, head, before);
   zu_memmove(expanded + before, number, digits);
   zu_memmove(expanded + before + digits, star + 1, length - before - 1);
   expanded[length + digits - 1] = '\0';
-  free(number);
-  free(*string);
+  texts.give(number);
+  texts.give(*string);
   *string = expanded;
   return 1;
 }
 
+template <typename Texts>
+char *convert_with_flags(Texts &texts, char *s, va_list *ap, const char *type,
+                         int *size) noexcept {
+  char *head = s;
+  char *print = zu_convert(texts, ap, type, &head);
+  char *final_text =
+      print == nullptr ? nullptr : zu_flag_transform(texts, head, print, type, size);
+  texts.give(head);
+  return final_text;
+}
+
+template <typename Texts>
+int put_word(Texts &texts, Output *out, char *s, char *type, int size) noexcept {
+  // NUL bytes are handed on too: a %c of the character 0 counts one in size.
+  const bool taken = size <= 0 || out->put(out, s, size);
+  texts.give(type);
+  texts.give(s);
+  if (!taken) return -1;
+  return size > 0 ? size : 0;
+}
+
+template char *specifier(HeapTexts &, char *) noexcept;
+template char *specifier(RegionTexts &, char *) noexcept;
+template int zu_expand_star(HeapTexts &, int, char **) noexcept;
+template int zu_expand_star(RegionTexts &, int, char **) noexcept;
+template char *convert_with_flags(HeapTexts &, char *, va_list *, const char *, int *) noexcept;
+template char *convert_with_flags(RegionTexts &, char *, va_list *, const char *, int *) noexcept;
+template int put_word(HeapTexts &, Output *, char *, char *, int) noexcept;
+template int put_word(RegionTexts &, Output *, char *, char *, int) noexcept;
+
+char *specifier(char *s) noexcept {
+  HeapTexts heap;
+  return specifier(heap, s);
+}
+
+int zu_expand_star(int nbr, char **string) noexcept {
+  HeapTexts heap;
+  return zu_expand_star(heap, nbr, string);
+}
+
 char *convert_with_flags(char *s, va_list *ap, const char *type, int *size) noexcept {
-  return final_text_of(s, ap, type, size);
+  HeapTexts heap;
+  return convert_with_flags(heap, s, ap, type, size);
 }
 
 int put_word(Output *out, char *s, char *type, int size) noexcept {
-  return hand_on(out, s, type, size);
+  HeapTexts heap;
+  return put_word(heap, out, s, type, size);
 }
 
 int zu_put_word(char *s, char *type, int size) noexcept {
@@ -100,33 +119,36 @@ int zu_put_word(char *s, char *type, int size) noexcept {
 }
 
 int print_words(const char *cursor, va_list *ap, Output *out) noexcept {
+  // The texts of one word at a time: the region is emptied before the next is cut.
+  char region[kRegionBytes];
+  RegionTexts texts(region, out->heap_only ? 0 : sizeof region);
   int length = 0;
-  for (;;) {
-    char *s = cut_word(&cursor);
+  for (;; texts.empty()) {
+    char *s = next_word(texts, &cursor);
     // Null with bytes left at the cursor: the word could not be cut.
     if (s == nullptr) return cursor[0] == '\0' ? length : -1;
-    char *type = type_of(s);
+    char *type = specifier(texts, s);
     int size = 0;
     if (type == nullptr) {
       if (is_conversion_word(s)) {
-        free(s);
+        texts.give(s);
         return -1;
       }
       size = static_cast<int>(length_of(s));
     } else {
-      s = final_text_of(s, ap, type, &size);
+      s = convert_with_flags(texts, s, ap, type, &size);
       if (s == nullptr) {
-        free(type);
+        texts.give(type);
         return -1;
       }
     }
     // The result is an int: a total beyond it fails before anything of the word is handed on.
     if (size > INT_MAX - length) {
-      free(type);
-      free(s);
+      texts.give(type);
+      texts.give(s);
       return -1;
     }
-    const int handed = hand_on(out, s, type, size);
+    const int handed = put_word(texts, out, s, type, size);
     if (handed < 0) return -1;
     length += handed;
   }

@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: MIT
+// Where the engine's texts live. Every stage and every routine it calls that makes a text
+// is one template over a Texts, which gives n bytes (take) and takes them back (give):
+// - HeapTexts: each text a heap block of its own; the routines of the headers use it, so
+//   that what they return is a block the caller frees;
+// - RegionTexts: the driver's, a region on the call's own stack, emptied after every word,
+//   with the heap only for a text that does not fit.
+#ifndef ZU_TEXTS_H
+#define ZU_TEXTS_H
+
+#include <stddef.h>
+#include <stdint.h>
+#include <stdlib.h>
+
+namespace zu {
+
+struct HeapTexts {
+  char *take(size_t n) noexcept { return static_cast<char *>(malloc(n)); }
+  void give(char *text) noexcept { free(text); }  // null gives nothing back
+};
+
+class RegionTexts {
+ public:
+  // room bytes at start, 0 for none: then every text goes to the heap.
+  RegionTexts(char *start, size_t room) noexcept : start_(start), room_(room) {}
+
+  char *take(size_t n) noexcept {
+    if (n > room_ - used_) return static_cast<char *>(malloc(n));
+    char *text = start_ + used_;
+    used_ += n;
+    return text;
+  }
+  // A text of the region is taken back with all the others, when the word is done.
+  void give(char *text) noexcept {
+    if (!holds(text)) free(text);
+  }
+  void empty() noexcept { used_ = 0; }
+
+ private:
+  // Compared as addresses: a heap block belongs to no array of the region's.
+  bool holds(const char *text) const noexcept {
+    const auto address = reinterpret_cast<uintptr_t>(text);
+    const auto first = reinterpret_cast<uintptr_t>(start_);
+    return address >= first && address - first < room_;
+  }
+
+  char *start_;
+  size_t room_;
+  size_t used_ = 0;
+};
+
+// The library's text routines over a Texts; zu_itoa, zu_utoa, zu_strdup and zu_concat_free
+// are their heap forms.
+template <typename Texts>
+[[nodiscard]] char *itoa_in(Texts &texts, long n) noexcept;
+template <typename Texts>
+[[nodiscard]] char *utoa_in(Texts &texts, unsigned long n) noexcept;
+template <typename Texts>
+[[nodiscard]] char *strdup_in(Texts &texts, const char *src) noexcept;
+template <typename Texts>
+[[nodiscard]] char *concat_free_in(Texts &texts, char *str1, char *str2) noexcept;
+
+}  // namespace zu
+
+#endif
