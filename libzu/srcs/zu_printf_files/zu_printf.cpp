@@ -9,9 +9,17 @@ namespace zu {
 
 namespace {
 
-// specifier returns null for a literal word and when it cannot take a type; only the
-// second leaves a conversion word behind ('%%' has become "%" by then).
-bool is_conversion_word(const char *s) noexcept { return s[0] == '%' && s[1] != '\0'; }
+// The bytes that the literal word of n bytes at word stands for, as specifier tells a
+// literal word: a run of text as it is, the '%' alone and '%%' as one '%'. They are
+// handed on from the format itself. Null for a conversion word.
+const char *literal_text(const char *word, int n, int *size) noexcept {
+  if (word[0] != '%') {
+    *size = n;
+    return word;
+  }
+  *size = 1;
+  return n == 1 || word[1] == '%' ? word : nullptr;
+}
 
 }  // namespace
 
@@ -123,26 +131,30 @@ int print_words(const char *cursor, va_list *ap, Output *out) noexcept {
   char region[kRegionBytes];
   RegionTexts texts(region, out->heap_only ? 0 : sizeof region);
   int length = 0;
-  for (;; texts.empty()) {
-    char *s = next_word(texts, &cursor);
-    // Null with bytes left at the cursor: the word could not be cut.
-    if (s == nullptr) return cursor[0] == '\0' ? length : -1;
-    char *type = specifier(texts, s);
+  for (; cursor[0] != '\0'; texts.empty()) {
+    const int n = length_of_word(cursor);
+    if (n < 0) return -1;
     int size = 0;
-    if (type == nullptr) {
-      if (is_conversion_word(s)) {
-        texts.give(s);
-        return -1;
-      }
-      size = static_cast<int>(length_of(s));
-    } else {
-      s = convert_with_flags(texts, s, ap, type, &size);
-      if (s == nullptr) {
-        texts.give(type);
-        return -1;
-      }
-    }
     // The result is an int: a total beyond it fails before anything of the word is handed on.
+    if (const char *literal = literal_text(cursor, n, &size)) {
+      if (size > INT_MAX - length || !out->put(out, literal, size)) return -1;
+      length += size;
+      cursor += n;
+      continue;
+    }
+    char *s = next_word(texts, &cursor);
+    if (s == nullptr) return -1;
+    // A conversion word has a type: null means it could not be taken.
+    char *type = specifier(texts, s);
+    if (type == nullptr) {
+      texts.give(s);
+      return -1;
+    }
+    s = convert_with_flags(texts, s, ap, type, &size);
+    if (s == nullptr) {
+      texts.give(type);
+      return -1;
+    }
     if (size > INT_MAX - length) {
       texts.give(type);
       texts.give(s);
@@ -152,6 +164,7 @@ int print_words(const char *cursor, va_list *ap, Output *out) noexcept {
     if (handed < 0) return -1;
     length += handed;
   }
+  return length;
 }
 
 int print_to(Output *out, const char *format, va_list ap) noexcept {
