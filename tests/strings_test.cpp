@@ -2,6 +2,7 @@
 // Memory and string primitives.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <string>
 
@@ -42,6 +43,25 @@ TEST(ZuMemmove, CopiesOverlappingRangesInEitherDirection) {
     char buffer[] = "abcdefg";
     EXPECT_EQ(zu_memmove(buffer + c.to, buffer + c.from, c.len), buffer + c.to);
     EXPECT_STREQ(buffer, c.after) << c.from << " -> " << c.to << ", " << c.len;
+  }
+}
+
+// Lengths past the eight-byte steps and every shift either way, against the C library's
+// memmove on a copy of the same buffer.
+TEST(ZuMemmove, CopiesLongOverlappingRangesAsMemmoveDoes) {
+  constexpr int kSize = 48;
+  for (int from = 0; from < kSize; from++) {
+    for (int to = 0; to < kSize; to++) {
+      const int longest = kSize - (from > to ? from : to);
+      for (int len = 0; len <= longest; len++) {
+        char mine[kSize], theirs[kSize];
+        for (int i = 0; i < kSize; i++) mine[i] = theirs[i] = static_cast<char>('A' + i);
+        zu_memmove(mine + to, mine + from, static_cast<size_t>(len));
+        memmove(theirs + to, theirs + from, static_cast<size_t>(len));
+        ASSERT_EQ(std::string(mine, kSize), std::string(theirs, kSize))
+            << from << " -> " << to << ", " << len;
+      }
+    }
   }
 }
 

@@ -3,6 +3,20 @@
 
 #include "libzu.h"
 
+namespace {
+
+// Eight bytes at a time, loaded whole before they are stored: a block that overlaps the
+// one it is copied from is read ahead of the bytes the copy overwrites.
+using Word = uint64_t;
+
+inline void copy_word(unsigned char *to, const unsigned char *from) noexcept {
+  Word word;
+  __builtin_memcpy(&word, from, sizeof word);
+  __builtin_memcpy(to, &word, sizeof word);
+}
+
+}  // namespace
+
 void *zu_memmove(void *dst, const void *src, size_t len) noexcept {
   auto *to = static_cast<unsigned char *>(dst);
   const auto *from = static_cast<const unsigned char *>(src);
@@ -12,9 +26,14 @@ void *zu_memmove(void *dst, const void *src, size_t len) noexcept {
   if (to_address == from_address) return dst;
   if (from_address < to_address) {
     // Moving up: copy from the end, so each byte is read before it is overwritten.
-    for (size_t i = len; i > 0; i--) to[i - 1] = from[i - 1];
+    for (; len >= sizeof(Word); len -= sizeof(Word)) {
+      copy_word(to + len - sizeof(Word), from + len - sizeof(Word));
+    }
+    for (; len > 0; len--) to[len - 1] = from[len - 1];
   } else {
-    for (size_t i = 0; i < len; i++) to[i] = from[i];
+    size_t i = 0;
+    for (; len - i >= sizeof(Word); i += sizeof(Word)) copy_word(to + i, from + i);
+    for (; i < len; i++) to[i] = from[i];
   }
   return dst;
 }
