@@ -67,9 +67,11 @@ struct Output {
   bool heap_only = false;
 };
 
-// The region of one call: a word whose texts, all held at once, fit in it makes no heap
-// call. It holds the texts of a word with a final text of up to kShortWord bytes, made
-// from a word of up to kShortWord bytes, and a %s argument of up to kShortWord bytes.
+// The region of one call, on its stack. A short word makes no heap call: its final text,
+// the word itself and a %s argument are each at most kShortWord bytes long. The most texts
+// such a word holds at once (a long type, two stars, then a text as long as the final one
+// from each stage) take some 1,600 bytes; a literal word is handed on from the format,
+// whatever its length.
 inline constexpr size_t kShortWord = 256;
 inline constexpr size_t kRegionBytes = 8 * kShortWord;
 

@@ -3,6 +3,7 @@
 
 #include <stdlib.h>
 
+#include <atomic>
 #include <cassert>
 
 extern "C" void *__real_malloc(size_t size);
@@ -37,6 +38,18 @@ struct State {
 
 State state;
 
+// The heap calls made while a signal handler runs: lock-free atomics only, so that the
+// wrappers stay async-signal-safe on this path, whatever the handler interrupted.
+std::atomic<bool> handler_running{false};
+std::atomic<int> handler_heap_calls{0};
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
+
+void count_if_in_handler() {
+  if (handler_running.load(std::memory_order_relaxed)) {
+    handler_heap_calls.fetch_add(1, std::memory_order_relaxed);
+  }
+}
+
 // Counters only: the tables are large and need no clearing.
 void reset(bool recording) {
   state.recording = recording;
@@ -61,6 +74,7 @@ int find_live(const void *block) {
 }  // namespace
 
 extern "C" void *__wrap_malloc(size_t size) {
+  count_if_in_handler();
   if (!state.recording) return __real_malloc(size);
   const int index = state.allocations++;
   if (index < kMaxLogged) {
@@ -82,6 +96,7 @@ extern "C" void *__wrap_malloc(size_t size) {
 }
 
 extern "C" void __wrap_free(void *block) {
+  count_if_in_handler();
   const int i = block == nullptr ? -1 : find_live(block);
   if (i >= 0) {
     state.frees++;
@@ -123,5 +138,9 @@ size_t HeapRecorder::size_of_block(const void *block) const {
   const int i = find_live(block);
   return i < 0 ? 0 : state.live[i].size;
 }
+
+void HandlerHeapCalls::enter() { handler_running.store(true, std::memory_order_relaxed); }
+void HandlerHeapCalls::leave() { handler_running.store(false, std::memory_order_relaxed); }
+int HandlerHeapCalls::count() { return handler_heap_calls.load(std::memory_order_relaxed); }
 
 }  // namespace zu_test

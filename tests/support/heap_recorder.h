@@ -36,6 +36,15 @@ class HeapRecorder {
   size_t size_of_block(const void *block) const;  // 0 when the block is not live
 };
 
+// Counts the mallocs and frees made between enter() and leave(), for a signal handler to
+// bracket its own work with: all three are async-signal-safe. The rest of the recorder is
+// not, and no recorder may run while the handler can.
+struct HandlerHeapCalls {
+  static void enter();
+  static void leave();
+  static int count();  // since the program started
+};
+
 }  // namespace zu_test
 
 #endif
