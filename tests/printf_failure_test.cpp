@@ -4,14 +4,9 @@
 
 #include <functional>
 #include <string>
-#include <vector>
 
-#include "heap_recorder.h"
+#include "heap_checks.h"
 #include "printf_support.h"
-#include "stdout_capture.h"
-
-using zu_test::HeapRecorder;
-using zu_test::StdoutCapture;
 
 namespace {
 
@@ -57,37 +52,17 @@ const Call kLongCalls[] = {
 };
 #pragma GCC diagnostic pop
 
-// A clean run of call, then each of its allocations failed in turn: the call fails, having
-// written the words before the failing one whole, nothing of it or after it, and leaves
-// no block.
+// The words before the failing one are written whole, nothing of it or after it.
 void fail_each_allocation(const Call &call, Texts texts) {
-  const std::string where = std::string(call.name) + ", " + zu_test::name_of(texts);
-  std::string full;
-  int allocations = 0;
-  std::vector<long> written_before;
-  {
-    HeapRecorder heap;
-    heap.stamp_with(&StdoutCapture::calls_so_far);
-    StdoutCapture capture;
-    const int result = call.run(texts);
-    full = capture.bytes();
-    ASSERT_EQ(result, static_cast<int>(full.size())) << where;
-    allocations = heap.allocations();
-    for (int i = 0; i < allocations; i++) written_before.push_back(heap.stamp_of(i));
-    EXPECT_EQ(heap.live_blocks(), 0) << where;
-  }
-  ASSERT_GT(allocations, 0) << where;
-  for (int failing = 1; failing <= allocations; failing++) {
-    HeapRecorder heap;
-    heap.fail_at(failing);
-    const zu_test::Written written = zu_test::capture_stdout([&] {
-      EXPECT_EQ(call.run(texts), -1) << where << ", allocation " << failing;
-    });
-    const auto before = static_cast<size_t>(written_before[static_cast<size_t>(failing - 1)]);
-    EXPECT_EQ(written.bytes, full.substr(0, before)) << where << ", allocation " << failing;
-    EXPECT_TRUE(heap.failure_injected());
-    EXPECT_EQ(heap.live_blocks(), 0) << where << ", allocation " << failing;
-  }
+  SCOPED_TRACE(testing::Message() << call.name << ", " << zu_test::name_of(texts));
+  const auto run = [&] { return call.run(texts); };
+  const zu_test::CleanRun clean = zu_test::run_clean(run);
+  ASSERT_EQ(clean.result, static_cast<int>(clean.bytes.size()));
+  EXPECT_EQ(clean.live_blocks, 0);
+  zu_test::fail_each_allocation_in_turn(clean.allocations(), run,
+                                        [&](int failing, const zu_test::Written &written) {
+                                          EXPECT_EQ(written.bytes, clean.bytes_before(failing));
+                                        });
 }
 
 TEST(ZuPrintfAllocationFailure, EndsTheCallAtTheFailingWordAndLeavesNothing) {
@@ -97,30 +72,16 @@ TEST(ZuPrintfAllocationFailure, EndsTheCallAtTheFailingWordAndLeavesNothing) {
   }
 }
 
-std::string repeated(const std::string &word, int times) {
-  std::string format;
-  for (int i = 0; i < times; i++) format += word;
-  return format;
-}
-
-// Every block of a word is freed before the next is cut: the peak is that of one word.
+// Every text of a word is given back before the next is cut: the peak is that of one word.
 TEST(ZuPrintfMemory, PeakHeapDoesNotGrowWithTheNumberOfWords) {
-  for (const std::string &word : {std::string("ab%-8.3%"), std::string("%#012%|")}) {
-    size_t peak[2] = {};
-    int blocks[2] = {};
-    int index = 0;
-    for (int words : {1, 10000}) {
-      const std::string format = repeated(word, words);
-      HeapRecorder heap;
-      const zu_test::Printed printed = zu_test::print(format.c_str());
-      EXPECT_EQ(printed.result, static_cast<int>(printed.bytes.size()));
-      EXPECT_GE(printed.bytes.size(), static_cast<size_t>(words) * 2);
-      EXPECT_EQ(heap.live_blocks(), 0);
-      peak[index] = heap.peak_bytes();
-      blocks[index++] = heap.peak_blocks();
+  for (Texts texts : zu_test::kBothTexts) {
+    for (const char *word : {"ab%-8.3%", "%#012%|"}) {
+      zu_test::expect_flat_peak(word, [&](const char *format, int words) {
+        const zu_test::Printed printed = zu_test::print_on(texts, format);
+        EXPECT_EQ(printed.result, static_cast<int>(printed.bytes.size()));
+        EXPECT_GE(printed.bytes.size(), static_cast<size_t>(words) * 2);
+      });
     }
-    EXPECT_EQ(peak[0], peak[1]) << word;
-    EXPECT_EQ(blocks[0], blocks[1]) << word;
   }
 }
 

@@ -45,6 +45,20 @@ struct HandlerHeapCalls {
   static int count();  // since the program started
 };
 
+// The heap of one call: the most bytes and blocks it held at once, and the blocks it left.
+struct HeapUse {
+  size_t peak_bytes;
+  int peak_blocks;
+  int live_blocks;
+};
+
+template <typename Call>
+HeapUse heap_use_of(Call &&call) {
+  const HeapRecorder heap;
+  call();
+  return {heap.peak_bytes(), heap.peak_blocks(), heap.live_blocks()};
+}
+
 }  // namespace zu_test
 
 #endif

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include <errno.h>
 #include <stdint.h>
 
 #include "zu_printf.h"
@@ -96,6 +97,8 @@ char *zu_convert(Texts &texts, va_list *ap, const char *type, char **s) noexcept
     return conv_u(texts, *letter, va_arg(*ap, unsigned int));
   }
   if (find_char(type, '%') != nullptr) return strdup_in(texts, "%");
+  // No conversion letter, or one the language refuses (e, f, g, n).
+  errno = EINVAL;
   return nullptr;
 }
 

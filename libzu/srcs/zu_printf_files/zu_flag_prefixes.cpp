@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include <errno.h>
 #include <limits.h>
 
 #include "zu_printf.h"
@@ -53,15 +54,16 @@ char *zu_space(Texts &texts, const char *s, char *print, const char *type, int *
     print[0] = ' ';
     return print;
   }
-  if (*size == INT_MAX) {
+  // A left-justified text keeps its width: the pad space pushed out is not written. Only
+  // a text that grows can pass an int.
+  const bool keeps_size = left && *size > 0 && print[*size - 1] == ' ';
+  if (*size == INT_MAX && !keeps_size) {
+    errno = EOVERFLOW;
     texts.give(print);
     return nullptr;
   }
-  const bool ends_with_pad = *size > 0 && print[*size - 1] == ' ';
   if ((print = concat_free_in(texts, strdup_in(texts, " "), print)) == nullptr) return nullptr;
-  *size += 1;
-  // A left-justified text keeps its width: the pad space pushed out is not written.
-  if (left && ends_with_pad) *size -= 1;
+  if (!keeps_size) *size += 1;
   return print;
 }
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include <errno.h>
 #include <limits.h>
 
 #include "zu_printf.h"
@@ -69,6 +70,7 @@ char *precision_int(Texts &texts, char *print, int precision) noexcept {
   const long wanted = static_cast<long>(precision) + static_cast<long>(sign);
   if (wanted <= static_cast<long>(length)) return print;
   if (wanted > INT_MAX) {
+    errno = EOVERFLOW;
     texts.give(print);
     return nullptr;
   }
@@ -92,6 +94,7 @@ char *zu_precision(Texts &texts, char *s, char *print, const char *type) noexcep
   const char *dot = find_char(s, '.');
   if (dot == nullptr) return print;
   if (!field_fits(dot + 1)) {
+    errno = EOVERFLOW;
     texts.give(print);
     return nullptr;
   }
@@ -154,6 +157,7 @@ char *zu_width(Texts &texts, char *s, char *print, int *size, const char *type) 
   // without width digits the head ends at w, or a '.' stands there, and the width is 0.
   unsigned long magnitude = 0;
   if (length > INT_MAX || !field_fits(s + w, &magnitude)) {
+    errno = EOVERFLOW;
     texts.give(print);
     return nullptr;
   }

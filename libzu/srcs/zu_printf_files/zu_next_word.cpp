@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include <errno.h>
+
 #include "zu_words.h"
 
 namespace zu {
@@ -16,7 +18,10 @@ char *next_word(Texts &texts, const char **string) noexcept {
   const char *cursor = *string;
   if (cursor[0] == '\0') return nullptr;
   const int n = length_of_word(cursor);
-  if (n < 0) return nullptr;
+  if (n < 0) {
+    errno = EOVERFLOW;
+    return nullptr;
+  }
   char *word = texts.take(static_cast<size_t>(n) + 1);
   if (word == nullptr) return nullptr;
   zu_memmove(word, cursor, static_cast<size_t>(n));

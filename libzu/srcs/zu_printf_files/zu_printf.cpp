@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include <errno.h>
 #include <limits.h>
 #include <unistd.h>
 
@@ -19,6 +20,12 @@ const char *literal_text(const char *word, int n, int *size) noexcept {
   }
   *size = 1;
   return n == 1 || word[1] == '%' ? word : nullptr;
+}
+
+// A word or a total longer than the int result can count.
+int overflow() noexcept {
+  errno = EOVERFLOW;
+  return -1;
 }
 
 }  // namespace
@@ -133,11 +140,12 @@ int print_words(const char *cursor, va_list *ap, Output *out) noexcept {
   int length = 0;
   for (; cursor[0] != '\0'; texts.empty()) {
     const int n = length_of_word(cursor);
-    if (n < 0) return -1;
+    if (n < 0) return overflow();
     int size = 0;
     // The result is an int: a total beyond it fails before anything of the word is handed on.
     if (const char *literal = literal_text(cursor, n, &size)) {
-      if (size > INT_MAX - length || !out->put(out, literal, size)) return -1;
+      if (size > INT_MAX - length) return overflow();
+      if (!out->put(out, literal, size)) return -1;
       length += size;
       cursor += n;
       continue;
@@ -158,7 +166,7 @@ int print_words(const char *cursor, va_list *ap, Output *out) noexcept {
     if (size > INT_MAX - length) {
       texts.give(type);
       texts.give(s);
-      return -1;
+      return overflow();
     }
     const int handed = put_word(texts, out, s, type, size);
     if (handed < 0) return -1;
