@@ -22,7 +22,10 @@
 //   nothing.
 // Then the words go to zu_printf in groups, each with at most kMaxArguments arguments: the
 // words of a format do not depend on what follows them, so the groups must write what the
-// words wrote alone. When the input picks an allocation, it fails in the grouped calls:
+// words wrote alone. Alone, each word is printed twice: with the call's region, where a
+// short word makes no heap call, and with every text on the heap, which must write the
+// same; the groups take their texts from the heap alone, so that the allocation the input
+// picks can be any the engine makes. When it picks one, it fails in the grouped calls:
 // the call that meets it returns -1 having written exactly the words before the failing
 // one, and no further call is made. Every call writes one byte per write(2), returns their
 // count (or -1), and leaves no block live.
@@ -31,6 +34,7 @@
 // (-Wl,--wrap=malloc,--wrap=free): the library's writes and heap calls pass through here.
 #include <fcntl.h>
 #include <limits.h>
+#include <stdarg.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -382,8 +386,18 @@ int call_with(const Call &call, const Argument *arguments, size_t count, Passed.
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Wformat-security"
 #pragma clang diagnostic ignored "-Wformat-nonliteral"
-int print_with(const char *format, const std::vector<Argument> &arguments) {
-  return call_with([format](auto... passed) { return zu_printf(format, passed...); },
+// zu_printf, or with heap_only its driver with every text of every word on the heap.
+int print_on(bool heap_only, const char *format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  zu::Output to_stdout{.put = zu::put_to_fd, .fd = STDOUT_FILENO, .heap_only = heap_only};
+  const int result = heap_only ? zu::print_to(&to_stdout, format, ap) : zu_vprintf(format, ap);
+  va_end(ap);
+  return result;
+}
+
+int print_with(const char *format, const std::vector<Argument> &arguments, bool heap_only) {
+  return call_with([=](auto... passed) { return print_on(heap_only, format, passed...); },
                    arguments.data(), arguments.size());
 }
 #pragma clang diagnostic pop
@@ -399,8 +413,9 @@ void require_family_agrees(const char *format, const std::vector<Argument> &argu
       arguments.data(), arguments.size());
 }
 
-// One zu_printf call of format with arguments, its nth allocation failed (0 for none). Its
-// result must count its one-byte writes, and it must leave no block live.
+// One zu_printf call of format with arguments, its nth allocation failed (0 for none), with
+// the call's region or with every text on the heap. Its result must count its one-byte
+// writes, and it must leave no block live.
 struct Call {
   Outcome outcome;
   int allocations;
@@ -408,7 +423,7 @@ struct Call {
 };
 
 Call print_captured(const std::string &format, const std::vector<Argument> &arguments,
-                    int fail_at) {
+                    int fail_at, bool heap_only) {
   Call call{};
   capture.on = true;
   capture.size = 0;
@@ -417,7 +432,7 @@ Call print_captured(const std::string &format, const std::vector<Argument> &argu
   {
     zu_test::HeapRecorder heap;
     heap.fail_at(fail_at);
-    call.outcome.result = print_with(format.c_str(), arguments);
+    call.outcome.result = print_with(format.c_str(), arguments, heap_only);
     live = heap.live_blocks();
     call.allocations = heap.allocations();
     call.injected = heap.failure_injected();
@@ -434,19 +449,27 @@ Call print_captured(const std::string &format, const std::vector<Argument> &argu
   return call;
 }
 
-// The word printed alone, checked against its expectation; its allocations.
+// The word printed alone, checked against its expectation, with the region and with the
+// heap alone; a short word makes no heap call in the region. Its allocations on the heap.
 int print_alone(const Word &word, Outcome *written) {
-  const Call call = print_captured(word.text, word.arguments, 0);
+  const Call call = print_captured(word.text, word.arguments, 0, false);
   const Outcome want = expected(word);
   require(call.outcome.result == want.result, "a wrong result", {{"format", word.text}});
   require(call.outcome.bytes == want.bytes, "wrong bytes", {{"format", word.text}});
+  // The strings the input picks are all shorter than a short word's bound.
+  const bool short_word = word.text.size() <= zu::kShortWord && want.bytes.size() <= zu::kShortWord;
+  require(!short_word || call.allocations == 0, "a short word made a heap call",
+          {{"format", word.text}});
+  const Call on_heap = print_captured(word.text, word.arguments, 0, true);
+  require(on_heap.outcome.result == call.outcome.result && on_heap.outcome.bytes == call.outcome.bytes,
+          "the heap alone writes differently", {{"format", word.text}});
   *written = call.outcome;
-  return call.allocations;
+  return on_heap.allocations;
 }
 
-// The words in groups of at most kMaxArguments arguments, one zu_printf call each, the
-// fail_at-th allocation of them all failed (0 for none). Stops after the first call that
-// fails.
+// The words in groups of at most kMaxArguments arguments, one zu_printf call each with every
+// text on the heap, the fail_at-th allocation of them all failed (0 for none). Stops after
+// the first call that fails.
 Outcome print_in_groups(const std::vector<Word> &words, int fail_at) {
   Outcome printed{"", 0};
   int allocations = 0;
@@ -460,7 +483,7 @@ Outcome print_in_groups(const std::vector<Word> &words, int fail_at) {
       arguments.insert(arguments.end(), words[next].arguments.begin(), words[next].arguments.end());
     }
     const int fail_here = fail_at > allocations ? fail_at - allocations : 0;
-    const Call call = print_captured(format, arguments, fail_here);
+    const Call call = print_captured(format, arguments, fail_here, true);
     allocations += call.allocations;
     printed.bytes += call.outcome.bytes;
     if (call.outcome.result == -1) printed.result = -1;

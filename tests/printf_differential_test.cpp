@@ -30,14 +30,18 @@ TEST(ZuPrintfDifferential, AgreesWithSnprintfOnTheSharedLanguage) {
     });
     ASSERT_GE(expected_length, 0);
     ASSERT_LT(expected_length, static_cast<int>(sizeof expected));
-    zu_test::Printed printed{};
-    with_arguments(c, [&](const char *format, auto... args) {
-      printed = zu_test::print(format, args...);
-      return printed.result;
-    });
     const std::string want(expected, static_cast<size_t>(expected_length));
-    ASSERT_EQ(printed.bytes, want) << "format " << c.format << ", value " << c.value;
-    ASSERT_EQ(printed.result, expected_length) << c.format;
+    // With the call's region, and with every text on the heap.
+    for (zu_test::Texts texts : zu_test::kBothTexts) {
+      zu_test::Printed printed{};
+      with_arguments(c, [&](const char *format, auto... args) {
+        printed = zu_test::print_on(texts, format, args...);
+        return printed.result;
+      });
+      ASSERT_EQ(printed.bytes, want) << "format " << c.format << ", value " << c.value << ", "
+                                     << zu_test::name_of(texts);
+      ASSERT_EQ(printed.result, expected_length) << c.format;
+    }
   }
 }
 

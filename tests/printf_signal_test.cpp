@@ -150,7 +150,8 @@ TEST_F(ZuPrintfInASignalHandler, RunsOnAnAlternateStackOf16KiB) {
   const size_t used = kAltStackBytes - untouched;
   RecordProperty("alternate_stack_bytes_used", static_cast<int>(used));
   printf("alternate signal stack: %zu of %zu bytes used\n", used, kAltStackBytes);
-  EXPECT_LT(used, kAltStackBytes);
+  // The kernel's frame, the handler's own line and the call: a quarter of the stack to spare.
+  EXPECT_LE(used, kAltStackBytes * 3 / 4);
   munmap(memory, kAltStackBytes);
 }
 
