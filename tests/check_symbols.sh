@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Checks the symbols that the library defines for its users.
 #   libzu.a: every global one is a zu_ routine with C linkage or lies inside the library's
-#   namespace zu (mangled names that begin with _ZN2zu), so none can collide with a user's.
+#   namespace zu (mangled names that begin with _ZN2zu, or _ZNK2zu for a const member), so none can collide with a user's.
 #   libzu.so: it exports the zu_ routines alone; the namespace zu stays inside.
 # Either way, every routine that the header declares is there.
 # Usage: check_symbols.sh NM LIBRARY HEADER
@@ -11,7 +11,7 @@ library=$2
 header=$3
 case $library in
   *.so*) symbols=$("$nm" -D --defined-only "$library") allowed='^zu_[a-z_]+$' ;;
-  *) symbols=$("$nm" -g --defined-only "$library") allowed='^(zu_[a-z_]+|_ZN2zu.*)$' ;;
+  *) symbols=$("$nm" -g --defined-only "$library") allowed='^(zu_[a-z_]+|_ZNK?2zu.*)$' ;;
 esac || exit 1
 symbols=$(printf '%s\n' "$symbols" | awk 'NF == 3 { print $3 }')
 [ -n "$symbols" ] || { echo "no symbols in $library"; exit 1; }

@@ -45,6 +45,9 @@ inline constexpr CharClass kHeadChars = char_class("#0- +'0123456789.*");
 [[nodiscard]] char *next_word(const char **string) noexcept;
 template <typename Texts>
 [[nodiscard]] char *next_word(Texts &texts, const char **string) noexcept;
+// The word of n bytes at word, as next_word copies it: for a driver that measured it.
+template <typename Texts>
+[[nodiscard]] char *copy_of_word(Texts &texts, const char *word, int n) noexcept;
 // The length of the word at s; 0 at the end of the format, -1 when it exceeds an int.
 int word_length(const char *s) noexcept;
 // The length of a width or precision field at s: an optional '*', then digits.

@@ -14,6 +14,15 @@ int word_length(const char *s) noexcept {
 }
 
 template <typename Texts>
+char *copy_of_word(Texts &texts, const char *word, int n) noexcept {
+  char *copy = texts.take(static_cast<size_t>(n) + 1);
+  if (copy == nullptr) return nullptr;
+  zu_memmove(copy, word, static_cast<size_t>(n));
+  copy[n] = '\0';
+  return copy;
+}
+
+template <typename Texts>
 char *next_word(Texts &texts, const char **string) noexcept {
   const char *cursor = *string;
   if (cursor[0] == '\0') return nullptr;
@@ -22,14 +31,12 @@ char *next_word(Texts &texts, const char **string) noexcept {
     errno = EOVERFLOW;
     return nullptr;
   }
-  char *word = texts.take(static_cast<size_t>(n) + 1);
-  if (word == nullptr) return nullptr;
-  zu_memmove(word, cursor, static_cast<size_t>(n));
-  word[n] = '\0';
-  *string = cursor + n;
+  char *word = copy_of_word(texts, cursor, n);
+  if (word != nullptr) *string = cursor + n;
   return word;
 }
 
+template char *copy_of_word(RegionTexts &, const char *, int) noexcept;
 template char *next_word(HeapTexts &, const char **) noexcept;
 template char *next_word(RegionTexts &, const char **) noexcept;
 

@@ -150,8 +150,10 @@ int print_words(const char *cursor, va_list *ap, Output *out) noexcept {
       cursor += n;
       continue;
     }
-    char *s = next_word(texts, &cursor);
+    // Measured once: the word is copied as next_word would cut it.
+    char *s = copy_of_word(texts, cursor, n);
     if (s == nullptr) return -1;
+    cursor += n;
     // A conversion word has a type: null means it could not be taken.
     char *type = specifier(texts, s);
     if (type == nullptr) {
