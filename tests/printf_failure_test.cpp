@@ -47,7 +47,7 @@ const std::string kLongString(kBeyond, 's');
 const Call kLongCalls[] = {
     {"long padding", [](Texts t) { return print_with(t, "a%+*d|%-*s|", kBeyond, 37, kBeyond, "ab"); }},
     {"long precision", [](Texts t) { return print_with(t, "b%# 0.*x|%.*d", kBeyond, 255u, kBeyond, -5); }},
-    {"long string", [](Texts t) { return print_with(t, "c%s|% *p", kLongString.c_str(), kBeyond,
+    {"long string", [](Texts t) { return print_with(t, "c%.*s|% *p", kBeyond, kLongString.c_str(), kBeyond,
                                                     reinterpret_cast<void *>(0xabc)); }},
 };
 #pragma GCC diagnostic pop

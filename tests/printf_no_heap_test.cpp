@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A call whose every word is short makes no heap call: each word's texts live in the
 // call's region. A short word: its final text, the word itself and a %s argument of at
-// most zu::kShortWord bytes each; a literal word of any length.
+// most zu::kShortWord bytes each; a literal word and a bare %s of any length.
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -63,6 +63,7 @@ std::vector<Call> words_at_the_bound() {
       call_of("characters", "%*c|%-*c|%c", kShort / 2, 'a', kShort / 2 - 2, 0, 'z'),
       call_of("percent", "%*%|%%|%", kShort),
       call_of("long literals", kLiteral + "%d" + kLiteral + "%s" + kLiteral, 7, "x"),
+      call_of("bare string", "%s|%s|%s", kLiteral.c_str(), "", static_cast<char *>(nullptr)),
   };
 }
 
@@ -138,7 +139,7 @@ TEST(LongWords, TakeTheirTextsFromTheHeap) {
   const std::string long_string(beyond, 'x');
   for (const Call &call : {call_of("long padding", "a%+*d|", beyond, 37),
                            call_of("long precision", "b%.*x|", beyond, 255u),
-                           call_of("long string", "c%s|%d", long_string.c_str(), 5)}) {
+                           call_of("long string", "c%-5s|%d", long_string.c_str(), 5)}) {
     const Made on_heap = printed(call, Texts::kHeapOnly);
     for (const Made &made : {printed(call, Texts::kRegion), stored(call), written_to_fd(call)}) {
       EXPECT_EQ(made.bytes, on_heap.bytes) << call.what;

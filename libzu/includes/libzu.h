@@ -90,8 +90,8 @@ void zu_putnbrbase(int nbr, const char *base) ZU_NOEXCEPT;
 
 /* Formatted output: one format language and one engine for every destination. A result
  * that would exceed an int fails with -1. A call whose every word is short (a final text,
- * a word and a %s string of at most 256 bytes each; literal text of any length) makes no
- * heap call: then zu_printf, zu_dprintf and zu_snprintf, and their v forms, are safe in a
+ * a word and a %s string of at most 256 bytes each; literal text and a bare %s of any
+ * length) makes no heap call: then zu_printf, zu_dprintf and zu_snprintf, and their v forms, are safe in a
  * signal handler. zu_asprintf allocates, and so does a longer word: neither is. */
 
 /* Writes string with its conversions filled in from the arguments to file descriptor 1,

@@ -73,8 +73,8 @@ struct Output {
 // The region of one call, on its stack. A short word makes no heap call: its final text,
 // the word itself and a %s argument are each at most kShortWord bytes long. The most texts
 // such a word holds at once (a long type, two stars, then a text as long as the final one
-// from each stage) take some 1,600 bytes; a literal word is handed on from the format,
-// whatever its length.
+// from each stage) take some 1,600 bytes. A literal word is handed on from the format,
+// and a bare %s from its string, whatever their length.
 inline constexpr size_t kShortWord = 256;
 inline constexpr size_t kRegionBytes = 8 * kShortWord;
 

@@ -10,16 +10,24 @@ namespace zu {
 
 namespace {
 
-// The bytes that the literal word of n bytes at word stands for, as specifier tells a
-// literal word: a run of text as it is, the '%' alone and '%%' as one '%'. They are
-// handed on from the format itself. Null for a conversion word.
-const char *literal_text(const char *word, int n, int *size) noexcept {
+// The bytes a word stands for when the stages would hand them on as they are: a literal
+// word (as specifier tells one), that is a run of text, the '%' alone and '%%' as one
+// '%', and a bare %s, its string (fetched here) or "(null)". They are handed on from
+// where they lie, uncopied. Null for any other word, and then nothing is fetched.
+const char *text_as_it_stands(const char *word, int n, va_list *ap, size_t *size) noexcept {
   if (word[0] != '%') {
-    *size = n;
+    *size = static_cast<size_t>(n);
     return word;
   }
-  *size = 1;
-  return n == 1 || word[1] == '%' ? word : nullptr;
+  if (n == 1 || word[1] == '%') {
+    *size = 1;
+    return word;
+  }
+  if (n != 2 || word[1] != 's') return nullptr;
+  const auto *string = static_cast<const char *>(va_arg(*ap, void *));
+  if (string == nullptr) string = "(null)";
+  *size = length_of(string);
+  return string;
 }
 
 // A word or a total longer than the int result can count.
@@ -141,11 +149,12 @@ int print_words(const char *cursor, va_list *ap, Output *out) noexcept {
   for (; cursor[0] != '\0'; texts.empty()) {
     const int n = length_of_word(cursor);
     if (n < 0) return overflow();
-    int size = 0;
     // The result is an int: a total beyond it fails before anything of the word is handed on.
-    if (const char *literal = literal_text(cursor, n, &size)) {
-      if (size > INT_MAX - length) return overflow();
-      if (!out->put(out, literal, size)) return -1;
+    size_t plain_size = 0;
+    if (const char *plain = text_as_it_stands(cursor, n, ap, &plain_size)) {
+      if (plain_size > static_cast<size_t>(INT_MAX - length)) return overflow();
+      const int size = static_cast<int>(plain_size);
+      if (size > 0 && !out->put(out, plain, size)) return -1;
       length += size;
       cursor += n;
       continue;
@@ -160,6 +169,7 @@ int print_words(const char *cursor, va_list *ap, Output *out) noexcept {
       texts.give(s);
       return -1;
     }
+    int size = 0;
     s = convert_with_flags(texts, s, ap, type, &size);
     if (s == nullptr) {
       texts.give(type);
