@@ -50,6 +50,16 @@ consteval CharClass char_class(const char *chars) {
   return table;
 }
 
+// The first byte of s that belongs to the class, before s's terminator; null when none
+// does. What find_any(chars, s) finds, with one table look-up a byte for the search of
+// chars.
+constexpr char *first_in_class(const char *s, const CharClass &chars) noexcept {
+  for (; *s != '\0'; s++) {
+    if (chars.member[static_cast<unsigned char>(*s)]) return const_cast<char *>(s);
+  }
+  return nullptr;
+}
+
 }  // namespace zu
 
 #endif

@@ -6,6 +6,13 @@
 
 namespace zu {
 
+namespace {
+
+// The letters of a '#' prefix.
+constexpr CharClass kHexLetters = char_class("xX");
+
+}  // namespace
+
 template <typename Texts>
 char *zu_plus(Texts &texts, const char *s, char *print, const char *type) noexcept {
   if (find_any(type, "di") == nullptr) return print;
@@ -27,7 +34,7 @@ char *zu_sharp_again(const char *s, char *print, const char *type) noexcept {
       find_any(type, "xX") == nullptr) {
     return print;
   }
-  char *letter = find_any("xX", print);
+  char *letter = first_in_class(print, kHexLetters);
   if (letter != nullptr) {
     print[1] = *letter;
     *letter = '0';

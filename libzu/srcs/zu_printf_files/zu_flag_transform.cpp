@@ -11,6 +11,8 @@ namespace {
 // The flag characters with the '%' in front of them and the '/' that a precision field
 // leaves of a '0' flag.
 constexpr CharClass kHeadFlagClass = char_class("%#- +'0/");
+// The signs that move in front of zero padding.
+constexpr CharClass kSigns = char_class("+-");
 
 // Whether the field at s (an optional '-', then digits) holds a value an int can hold.
 // zu_atoi would wrap a larger one round to some other width or precision. The magnitude
@@ -137,7 +139,7 @@ char *width_flags(Texts &texts, char *print, const char *s, int width, int zero)
     zu_memset(padded, zeros ? '0' : ' ', total - length);
     // The NUL of a %c of 0 is copied like any other byte.
     zu_memmove(padded + total - length, print, length);
-    char *sign = zeros ? find_any("+-", padded) : nullptr;
+    char *sign = zeros ? first_in_class(padded, kSigns) : nullptr;
     if (sign != nullptr) {
       padded[0] = *sign;
       *sign = '0';

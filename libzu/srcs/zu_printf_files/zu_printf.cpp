@@ -69,17 +69,18 @@ int zu_expand_star(Texts &texts, int nbr, char **string) noexcept {
   if (number == nullptr) return 0;
   const size_t digits = length_of(number);
   const size_t length = length_of(head);
-  const auto before = static_cast<size_t>(star - head);
   // The head without its '*', the number in its place, and the terminator.
   char *expanded = texts.take(length + digits);
   if (expanded == nullptr) {
     texts.give(number);
     return 0;
   }
-  zu_memmove(expanded, head, before);
-  zu_memmove(expanded + before, number, digits);
-  zu_memmove(expanded + before + digits, star + 1, length - before - 1);
-  expanded[length + digits - 1] = '\0';
+  // A head is a few bytes: one pass copies them, where three calls would cost more.
+  char *to = expanded;
+  for (const char *from = head; from != star; from++) *to++ = *from;
+  for (size_t k = 0; k < digits; k++) *to++ = number[k];
+  for (const char *from = star + 1; *from != '\0'; from++) *to++ = *from;
+  *to = '\0';
   texts.give(number);
   texts.give(*string);
   *string = expanded;
