@@ -5,7 +5,7 @@
 # copyright file; runs the packed client; runs the install test on the same build, which is
 # installed under /usr with its multiarch libdir; and lets lintian judge the packages.
 # Usage: package_test.sh SOURCE_DIR WORK_DIR
-# Exits 77 (skipped) when dpkg-dev, and so dpkg-shlibdeps, or lintian is not installed.
+# Exits 77 (skipped) when dpkg-dev (dpkg-shlibdeps), file or lintian is not installed.
 set -eu
 source=$1
 work=$2
@@ -16,7 +16,7 @@ fail() {
   exit 1
 }
 
-for tool in dpkg-deb dpkg-shlibdeps readelf gzip; do
+for tool in dpkg-deb dpkg-shlibdeps file readelf gzip; do
   command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed"; exit 77; }
 done
 rm -rf "$work"
