@@ -147,7 +147,13 @@ else
 fi
 
 echo "== C++ example through find_package"
-"$cmake" -S "$work/examples/cpp" -B "$work/cpp" -DCMAKE_PREFIX_PATH="$prefix" \
+# find_package looks in lib/ and lib/<multiarch>/ of a prefix, and on Debian not in lib64/:
+# a package there is named by its directory.
+case $lib in
+  lib | lib/*) where="-DCMAKE_PREFIX_PATH=$prefix" ;;
+  *) where="-Dlibzu_DIR:PATH=$prefix/$lib/cmake/libzu" ;;
+esac
+"$cmake" -S "$work/examples/cpp" -B "$work/cpp" "$where" \
   -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror $flags" \
   -DCMAKE_EXE_LINKER_FLAGS="$flags" >/dev/null
 grep -qx "libzu_DIR:PATH=$prefix/$lib/cmake/libzu" "$work/cpp/CMakeCache.txt" ||
