@@ -17,79 +17,78 @@
 
 // The representative mix: flags, widths, precisions, stars, length letters and every
 // conversion letter, each word followed by a space.
-#define ZU_MIX(X, P)                                   \
-  X("%d ", "{0} ", 42)                              \
-  X("%-8i ", "{1:<8} ", -1234)                      \
-  X("%+05d ", "{2:+05} ", 37)                       \
-  X("% d ", "{3: } ", 7)                            \
-  X("%.5u ", "{4:05} ", 123u)                       \
-  X("%lu ", "{5} ", ULONG_MAX)                      \
-  X("%ld ", "{6} ", LONG_MIN)                       \
-  X("%#x ", "{7:#x} ", 255u)                        \
-  X("%08X ", "{8:08X} ", 0xbeefu)                   \
-  X("%lx ", "{9:x} ", 0xdeadbeefcafeul)             \
-  X("%c ", "{10} ", 'A')                            \
-  X("%-3c ", "{11:<3} ", 'z')                       \
-  X("%s ", "{12} ", "hello")                        \
-  X("%10.3s ", "{13:>10.3} ", "abcdef")             \
-  X(P " ", "{14} ", zu_bench::kPointer)                   \
-  X("%*d ", "{16:{15}} ", 6, 99)                    \
-  X("%.*d ", "{18:0{17}} ", 4, 7)                   \
+#define ZU_MIX(X, P)                    \
+  X("%d ", "{0} ", 42)                  \
+  X("%-8i ", "{1:<8} ", -1234)          \
+  X("%+05d ", "{2:+05} ", 37)           \
+  X("% d ", "{3: } ", 7)                \
+  X("%.5u ", "{4:05} ", 123u)           \
+  X("%lu ", "{5} ", ULONG_MAX)          \
+  X("%ld ", "{6} ", LONG_MIN)           \
+  X("%#x ", "{7:#x} ", 255u)            \
+  X("%08X ", "{8:08X} ", 0xbeefu)       \
+  X("%lx ", "{9:x} ", 0xdeadbeefcafeul) \
+  X("%c ", "{10} ", 'A')                \
+  X("%-3c ", "{11:<3} ", 'z')           \
+  X("%s ", "{12} ", "hello")            \
+  X("%10.3s ", "{13:>10.3} ", "abcdef") \
+  X(P " ", "{14} ", zu_bench::kPointer) \
+  X("%*d ", "{16:{15}} ", 6, 99)        \
+  X("%.*d ", "{18:0{17}} ", 4, 7)       \
   X("%% \n", "% \n")
 
 #define ZU_SMALL_INTS(X, P) \
-  X("%d ", "{} ", 7)     \
-  X("%d ", "{} ", 42)    \
-  X("%d ", "{} ", -3)    \
+  X("%d ", "{} ", 7)        \
+  X("%d ", "{} ", 42)       \
+  X("%d ", "{} ", -3)       \
   X("%d\n", "{}\n", 128)
 
-#define ZU_LARGE_INTS(X, P)               \
-  X("%d ", "{} ", INT_MAX)             \
-  X("%d ", "{} ", INT_MIN)             \
-  X("%d ", "{} ", 1234567890)          \
+#define ZU_LARGE_INTS(X, P)   \
+  X("%d ", "{} ", INT_MAX)    \
+  X("%d ", "{} ", INT_MIN)    \
+  X("%d ", "{} ", 1234567890) \
   X("%d\n", "{}\n", -987654321)
 
-#define ZU_LOG_LINE(X, P)                                \
-  X("%s ", "{} ", "2026-12-24T06:42:07Z")             \
-  X("pid %5d ", "pid {:5} ", 4242)                    \
-  X("%-10s", "{:<10}", "warning")                     \
+#define ZU_LOG_LINE(X, P)                 \
+  X("%s ", "{} ", "2026-12-24T06:42:07Z") \
+  X("pid %5d ", "pid {:5} ", 4242)        \
+  X("%-10s", "{:<10}", "warning")         \
   X(" code %08x\n", " code {:08x}\n", 0xbeefu)
 
-#define ZU_POINTERS_AND_HEX(X, P)                      \
-  X(P " ", "{} ", zu_bench::kPointer)                 \
-  X("%#x ", "{:#x} ", 0xcafeu)                      \
-  X("%#010x ", "{:#010x} ", 0xbeefu)                \
-  X("%08lX ", "{:08X} ", 0xdeadbeeful)              \
+#define ZU_POINTERS_AND_HEX(X, P)      \
+  X(P " ", "{} ", zu_bench::kPointer)  \
+  X("%#x ", "{:#x} ", 0xcafeu)         \
+  X("%#010x ", "{:#010x} ", 0xbeefu)   \
+  X("%08lX ", "{:08X} ", 0xdeadbeeful) \
   X("%#lx\n", "{:#x}\n", 0x7fffdeadbeeful)
 
-#define ZU_STARS(X, P)                         \
-  X("%*d ", "{1:{0}} ", 8, 42)              \
-  X("%-*d|", "{3:<{2}}|", 6, -7)            \
-  X("%.*s ", "{5:.{4}} ", 3, "abcdef")      \
+#define ZU_STARS(X, P)                       \
+  X("%*d ", "{1:{0}} ", 8, 42)               \
+  X("%-*d|", "{3:<{2}}|", 6, -7)             \
+  X("%.*s ", "{5:.{4}} ", 3, "abcdef")       \
   X("%*.*s ", "{8:>{6}.{7}} ", 10, 2, "xyz") \
   X("%.*d\n", "{10:0{9}}\n", 5, 31)
 
 // 100 bytes of literal text.
-#define ZU_PROSE                                                                   \
+#define ZU_PROSE                                                                  \
   "Every literal byte of a format is copied as it stands to the output, as fast " \
   "as a plain copy can be."
 
-#define ZU_LITERAL_TEXT(X, P) \
-  X(ZU_PROSE "%d" ZU_PROSE "\n", ZU_PROSE "{}" ZU_PROSE "\n", 2026)
+#define ZU_LITERAL_TEXT(X, P) X(ZU_PROSE "%d" ZU_PROSE "\n", ZU_PROSE "{}" ZU_PROSE "\n", 2026)
 
 #define ZU_LONG_STRING(X, P) X("%s\n", "{}\n", zu_bench::kLongString.data())
 
 // K(name, table, what it is, the goal of zu_snprintf ÷ snprintf by instruction count)
 // for each kind: the goal is tighter for the formats made mostly of conversions.
-#define ZU_KINDS(K)                                                                   \
-  K(mix, ZU_MIX, "the mix: 17 words, flags, fields, every conversion", "1.5")      \
-  K(small_ints, ZU_SMALL_INTS, "four %d of small ints", "1.5")                      \
-  K(large_ints, ZU_LARGE_INTS, "four %d of large ints", "1.5")                      \
-  K(log_line, ZU_LOG_LINE, "a log line: %s, %5d, %-10s, %08x", "1.5")               \
+#define ZU_KINDS(K)                                                                          \
+  K(mix, ZU_MIX, "the mix: 17 words, flags, fields, every conversion", "1.5")                \
+  K(small_ints, ZU_SMALL_INTS, "four %d of small ints", "1.5")                               \
+  K(large_ints, ZU_LARGE_INTS, "four %d of large ints", "1.5")                               \
+  K(log_line, ZU_LOG_LINE, "a log line: %s, %5d, %-10s, %08x", "1.5")                        \
   K(pointers_and_hex, ZU_POINTERS_AND_HEX, "pointers and hexadecimal, '#' and zero padding", \
-    "1.5")                                                                            \
-  K(stars, ZU_STARS, "star fields for width and precision", "1.5")                  \
-  K(literal_text, ZU_LITERAL_TEXT, "200 bytes of literal text around one %d", "2.0") \
+    "1.5")                                                                                   \
+  K(stars, ZU_STARS, "star fields for width and precision", "1.5")                           \
+  K(literal_text, ZU_LITERAL_TEXT, "200 bytes of literal text around one %d", "2.0")         \
   K(long_string, ZU_LONG_STRING, "one %s of a 4 KB string", "2.0")
 
 // A kind's printf format, its {fmt} format and its arguments (with their leading comma).

@@ -20,26 +20,29 @@ int fmt_format(char *buffer, size_t size, const char *format, const Arguments &.
 
 }  // namespace
 
-#define ZU_PEER_FUNCTIONS(kind, TABLE, ...)                                               \
-  extern "C" int format_zu_##kind(char *buffer, size_t size) {                            \
-    return zu_snprintf(buffer, size, ZU_KIND_FORMAT(TABLE) ZU_KIND_ARGUMENTS(TABLE));     \
-  }                                                                                       \
-  extern "C" int format_snprintf_##kind(char *buffer, size_t size) {                      \
-    return snprintf(buffer, size, ZU_KIND_FORMAT(TABLE) ZU_KIND_ARGUMENTS(TABLE));        \
-  }                                                                                       \
-  extern "C" int format_stb_##kind(char *buffer, size_t size) {                           \
-    return stbsp_snprintf(buffer, static_cast<int>(size),                                 \
-                          ZU_KIND_STB_FORMAT(TABLE) ZU_KIND_ARGUMENTS(TABLE));                \
-  }                                                                                       \
-  extern "C" int format_fmt_##kind(char *buffer, size_t size) {                           \
-    return fmt_format(buffer, size, ZU_KIND_FMT_FORMAT(TABLE) ZU_KIND_ARGUMENTS(TABLE));  \
+#define ZU_PEER_FUNCTIONS(kind, TABLE, ...)                                              \
+  extern "C" int format_zu_##kind(char *buffer, size_t size) {                           \
+    return zu_snprintf(buffer, size, ZU_KIND_FORMAT(TABLE) ZU_KIND_ARGUMENTS(TABLE));    \
+  }                                                                                      \
+  extern "C" int format_snprintf_##kind(char *buffer, size_t size) {                     \
+    return snprintf(buffer, size, ZU_KIND_FORMAT(TABLE) ZU_KIND_ARGUMENTS(TABLE));       \
+  }                                                                                      \
+  extern "C" int format_stb_##kind(char *buffer, size_t size) {                          \
+    return stbsp_snprintf(buffer, static_cast<int>(size),                                \
+                          ZU_KIND_STB_FORMAT(TABLE) ZU_KIND_ARGUMENTS(TABLE));           \
+  }                                                                                      \
+  extern "C" int format_fmt_##kind(char *buffer, size_t size) {                          \
+    return fmt_format(buffer, size, ZU_KIND_FMT_FORMAT(TABLE) ZU_KIND_ARGUMENTS(TABLE)); \
   }
 ZU_KINDS(ZU_PEER_FUNCTIONS)
 
 namespace zu_bench {
 
 #define ZU_KIND_ENTRY(kind, TABLE, label, goal) \
-  {#kind, label, goal, {format_zu_##kind, format_snprintf_##kind, format_stb_##kind, format_fmt_##kind}},
+  {#kind,                                       \
+   label,                                       \
+   goal,                                        \
+   {format_zu_##kind, format_snprintf_##kind, format_stb_##kind, format_fmt_##kind}},
 const Kind kKinds[] = {ZU_KINDS(ZU_KIND_ENTRY)};
 const size_t kKindCount = sizeof kKinds / sizeof kKinds[0];
 
@@ -52,8 +55,7 @@ bool libraries_agree() {
     for (size_t library = 1; library < kLibraryCount; library++) {
       const int length = kKinds[k].print[library](made, sizeof made);
       // The terminator is compared too.
-      if (length == expected_length && length >= 0 &&
-          static_cast<size_t>(length) < sizeof made &&
+      if (length == expected_length && length >= 0 && static_cast<size_t>(length) < sizeof made &&
           memcmp(made, expected, static_cast<size_t>(length) + 1) == 0) {
         continue;
       }

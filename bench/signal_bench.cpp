@@ -23,8 +23,9 @@ class Server {
  public:
   Server() : child_(std::vector<std::string>{kServerPath}) {
     const std::string startup = zu_test::startup_text(child_.pid());
-    ready_ = child_.read_until([&](const std::string &out) { return out.size() >= startup.size(); }) &&
-             child_.out() == startup;
+    ready_ = child_.read_until([&](const std::string &out) {
+      return out.size() >= startup.size();
+    }) && child_.out() == startup;
     expected_ = startup.size();
   }
 
