@@ -49,8 +49,8 @@ const size_t kKindCount = sizeof kKinds / sizeof kKinds[0];
 bool libraries_agree() {
   bool agree = true;
   for (size_t k = 0; k < kKindCount; k++) {
-    char expected[kBufferSize];
-    char made[kBufferSize];
+    char expected[kBufferSize] = {};
+    char made[kBufferSize] = {};
     const int expected_length = kKinds[k].print[0](expected, sizeof expected);
     for (size_t library = 1; library < kLibraryCount; library++) {
       const int length = kKinds[k].print[library](made, sizeof made);
