@@ -100,8 +100,12 @@ sh "$source/tests/install_test.sh" cmake "$build" "$source" SHARED_LIBRARY >/dev
 echo "== lintian"
 command -v lintian >/dev/null || { echo "SKIPPED: lintian is not installed"; exit 77; }
 # Errors fail; the warnings that stay are those of cpack's maintainer scripts (see README).
-lintian --pedantic "$runtime" "$dev" "$programs" 2>/dev/null | tee "$work/lintian.log"
-! grep -q '^E:' "$work/lintian.log" || fail "lintian reports errors"
+status=0
+lintian --pedantic "$runtime" "$dev" "$programs" >"$work/lintian.log" 2>"$work/lintian.err" ||
+  status=$?
+cat "$work/lintian.log"
+# lintian's status is 1 for an error it reports, 2 when it cannot run.
+[ "$status" -eq 0 ] || fail "lintian exited with status $status: $(cat "$work/lintian.err")"
 ! grep '^W:' "$work/lintian.log" | grep -v 'maintscript-calls-ldconfig' ||
   fail "lintian warns of more than cpack's ldconfig calls"
 echo "all passed"
