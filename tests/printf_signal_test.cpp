@@ -2,10 +2,12 @@
 // zu_snprintf and zu_dprintf called from a signal handler that interrupts a flow busy in
 // malloc and free: every line exact, and no heap call from the handler, also on an
 // alternate signal stack of 16 KiB.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
+#include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/mman.h>
@@ -85,8 +87,22 @@ void signal_while_allocating() {
     auto *block = static_cast<volatile char *>(malloc(size));
     block[0] = 1;
     free(const_cast<char *>(block));
+    // Now and then a system call: under valgrind a signal reaches a thread only there.
+    if (size % 64 == 1) sched_yield();
   }
   sender.join();
+}
+
+// The bytes at memory as they are now, read through /proc/self/mem: a memory checker takes
+// a stack below its stack pointer for unaddressable, the paint left by a handler included.
+std::string read_back(const void *memory, size_t size) {
+  std::string bytes(size, '\0');
+  const int fd = open("/proc/self/mem", O_RDONLY);
+  if (fd < 0) return {};
+  const ssize_t n = pread(fd, bytes.data(), size, static_cast<off_t>(reinterpret_cast<uintptr_t>(memory)));
+  close(fd);
+  bytes.resize(n < 0 ? 0 : static_cast<size_t>(n));
+  return bytes;
 }
 
 class ZuPrintfInASignalHandler : public testing::Test {
@@ -136,8 +152,7 @@ TEST_F(ZuPrintfInASignalHandler, RunsOnAnAlternateStackOf16KiB) {
   void *memory = mmap(nullptr, kAltStackBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
                       -1, 0);
   ASSERT_NE(memory, MAP_FAILED);
-  auto *bytes = static_cast<unsigned char *>(memory);
-  memset(bytes, kPaint, kAltStackBytes);
+  memset(memory, kPaint, kAltStackBytes);
   stack_t stack{};
   stack.ss_sp = memory;
   stack.ss_size = kAltStackBytes;
@@ -145,8 +160,12 @@ TEST_F(ZuPrintfInASignalHandler, RunsOnAnAlternateStackOf16KiB) {
   ASSERT_EQ(sigaltstack(&stack, &previous), 0);
   signal_and_check(SA_ONSTACK);
   sigaltstack(&previous, nullptr);
+  const std::string after = read_back(memory, kAltStackBytes);
+  ASSERT_EQ(after.size(), kAltStackBytes);
   size_t untouched = 0;
-  while (untouched < kAltStackBytes && bytes[untouched] == kPaint) untouched++;
+  while (untouched < after.size() && static_cast<unsigned char>(after[untouched]) == kPaint) {
+    untouched++;
+  }
   const size_t used = kAltStackBytes - untouched;
   RecordProperty("alternate_stack_bytes_used", static_cast<int>(used));
   printf("alternate signal stack: %zu of %zu bytes used\n", used, kAltStackBytes);
