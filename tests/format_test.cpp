@@ -43,7 +43,12 @@ TEST(ZuFormat, ChecksItsFormatAndKeepsNulBytes) {
 }
 
 TEST(ZuFormat, ThrowsTheEnginesFailure) {
-  EXPECT_THROW((void)zu::format(zu::runtime("ab%5k")), std::system_error);
+  try {
+    (void)zu::format(zu::runtime("ab%5k"));
+    ADD_FAILURE() << "no exception";
+  } catch (const std::system_error &error) {
+    EXPECT_EQ(error.code(), std::errc::invalid_argument);
+  }
   char array[8] = "#######";
   EXPECT_THROW(zu::format_to(array, zu::runtime("ab%dcd%5k"), 12), std::system_error);
   EXPECT_STREQ(array, "ab12cd#");  // the words before the failing one
