@@ -24,9 +24,11 @@ install(TARGETS zu EXPORT libzuTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
         INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-# Only the public headers: the engine's headers are internal to the library.
+# Only the public headers, and the grammar that libzu.hpp's check shares with the engine:
+# the engine's own headers are internal to the library.
 install(FILES ${PROJECT_SOURCE_DIR}/libzu/includes/libzu.h
               ${PROJECT_SOURCE_DIR}/libzu/includes/libzu.hpp
+              ${PROJECT_SOURCE_DIR}/libzu/includes/libzu_grammar.hpp
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
 install(EXPORT libzuTargets NAMESPACE zu:: DESTINATION ${ZU_CMAKE_DIR})

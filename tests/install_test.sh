@@ -49,12 +49,13 @@ esac
 echo "== install to $prefix"
 "$cmake" --install "$build" --prefix "$prefix" >/dev/null
 for file in bin/server bin/client $libraries include/libzu.h include/libzu.hpp \
-    lib/pkgconfig/libzu.pc \
+    include/libzu_grammar.hpp lib/pkgconfig/libzu.pc \
     lib/cmake/libzu/libzuConfig.cmake lib/cmake/libzu/libzuConfigVersion.cmake \
     share/man/man3/libzu.3 share/doc/libzu/LICENSE; do
   [ -f "$prefix/$file" ] || fail "$file is not installed"
 done
-for name in zu_vprintf zu_dprintf zu_vdprintf zu_snprintf zu_vsnprintf zu_asprintf zu_vasprintf; do
+for name in zu_vprintf zu_dprintf zu_vdprintf zu_snprintf zu_vsnprintf zu_asprintf zu_vasprintf \
+    zu_cbprintf zu_vcbprintf; do
   grep -qx '.so man3/zu_printf.3' "$prefix/share/man/man3/$name.3" ||
     fail "share/man/man3/$name.3 is not installed as a link to zu_printf(3)"
 done
@@ -62,8 +63,8 @@ for page in "$source"/man/*.[13]; do
   name=${page##*/}
   [ -f "$prefix/share/man/man${name##*.}/$name" ] || fail "the manual page $name is not installed"
 done
-[ "$(ls "$prefix/include" | tr '\n' ' ')" = "libzu.h libzu.hpp " ] ||
-  fail "headers besides libzu.h and libzu.hpp are installed"
+[ "$(ls "$prefix/include" | tr '\n' ' ')" = "libzu.h libzu.hpp libzu_grammar.hpp " ] ||
+  fail "headers besides libzu.h, libzu.hpp and the grammar libzu.hpp includes are installed"
 if [ "$kind" = SHARED_LIBRARY ]; then
   readelf -d "$prefix/lib/libzu.so.1.0.0" | grep -q 'Library soname: \[libzu.so.1\]' ||
     fail "libzu.so.1.0.0 does not carry the soname libzu.so.1"

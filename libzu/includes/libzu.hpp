@@ -25,7 +25,7 @@
 #define LIBZU_HPP
 
 #if __cplusplus < 202002L
-#error "libzu.hpp needs C++20 (-std=c++20; from CMake, target_compile_features(... cxx_std_20)); libzu.h serves C and older C++"
+#error "libzu.hpp needs C++20 (-std=c++20, or CMake's cxx_std_20); libzu.h serves C and older C++"
 #else
 
 #include <cerrno>
@@ -39,6 +39,7 @@
 #include <utility>
 
 #include "libzu.h"
+#include "libzu_grammar.hpp"
 
 namespace zu {
 
@@ -116,16 +117,30 @@ struct verdict {
   int argument;
 };
 
-constexpr bool in_class(char c, const char *class_chars) noexcept {
-  if (c == '\0') return false;  // the terminator belongs to no class
-  for (; *class_chars != '\0'; class_chars++) {
-    if (*class_chars == c) return true;
+// Whether c is one of letters (never NUL).
+constexpr bool is_one_of(char c, const char *letters) noexcept {
+  if (c == '\0') return false;
+  for (; *letters != '\0'; letters++) {
+    if (*letters == c) return true;
   }
   return false;
 }
 
-// A '%' word as the engine cuts it: its length, its stars, whether its fields fit an int,
-// whether its type holds an 'l', and its conversion letter ('\0' for none).
+// Whether the digits of the field from field to end (after its '*', if any) make a value
+// that fits an int, which is what the engine checks of them.
+constexpr bool field_fits(const char *field, const char *end) noexcept {
+  if (*field == '*') field++;
+  unsigned long long value = 0;
+  for (; field < end; field++) {
+    value = value * 10 + static_cast<unsigned long long>(*field - '0');
+    if (value > 2147483647ULL) return false;
+  }
+  return true;
+}
+
+// What the check needs of a '%' word as the engine cuts it: its length, its stars, whether
+// its fields fit an int, whether its type holds an 'l', and its conversion letter ('\0' for
+// none).
 struct word_shape {
   int length;
   int stars;
@@ -135,42 +150,27 @@ struct word_shape {
   char letter;
 };
 
-// Reads a width or precision field at s + i (an optional '*', then digits), counting its
-// star; whether its digits fit an int is what the engine checks of it.
-constexpr int read_field(const char *s, int i, int &stars, bool &fits) noexcept {
-  if (s[i] == '*') {
-    stars++;
-    i++;
-  }
-  unsigned long long value = 0;
-  for (; in_class(s[i], "0123456789"); i++) {
-    value = value * 10 + static_cast<unsigned long long>(s[i] - '0');
-    if (value > 2147483647ULL) {
-      fits = false;
-      value = 2147483647ULL;  // held there, so that no digit can overflow it
-    }
-  }
-  return i;
-}
-
-constexpr word_shape cut_percent_word(const char *s) noexcept {
-  word_shape shape{1, 0, true, true, false, '\0'};
-  int i = 1;
-  while (in_class(s[i], "#0- +'")) i++;
-  i = read_field(s, i, shape.stars, shape.width_fits);
-  if (s[i] == '.') i = read_field(s, i + 1, shape.stars, shape.precision_fits);
-  for (; in_class(s[i], "hl"); i++) shape.wide = shape.wide || s[i] == 'l';
-  if (in_class(s[i], "diuxXcspefgn%")) shape.letter = s[i++];
-  shape.length = i;
+constexpr word_shape shape_of(const char *s) noexcept {
+  PercentWord word{};
+  word_shape shape{};
+  shape.length = length_of_word(s, word);
+  const bool precision = word.precision_end > word.width_end;
+  shape.stars =
+      (s[word.flags_end] == '*' ? 1 : 0) + (precision && s[word.width_end + 1] == '*' ? 1 : 0);
+  shape.width_fits = field_fits(s + word.flags_end, s + word.width_end);
+  shape.precision_fits = !precision || field_fits(s + word.width_end + 1, s + word.precision_end);
+  for (long i = word.precision_end; i < word.lengths_end; i++)
+    shape.wide = shape.wide || s[i] == 'l';
+  shape.letter = shape.length > word.lengths_end ? s[word.lengths_end] : '\0';
   return shape;
 }
 
 // The value a conversion letter fetches; false for '%', which fetches nothing.
 constexpr bool value_fetch(char letter, bool wide, fetch &what) noexcept {
   if (letter == '%') return false;
-  if (in_class(letter, "dic")) {
+  if (is_one_of(letter, "dic")) {
     what = wide ? fetch::long_value : fetch::int_value;
-  } else if (in_class(letter, "uxX")) {
+  } else if (is_one_of(letter, "uxX")) {
     what = wide ? fetch::unsigned_long_value : fetch::unsigned_value;
   } else {
     what = letter == 's' ? fetch::string : fetch::pointer;
@@ -223,7 +223,7 @@ constexpr problem mismatch(fetch what) noexcept {
 constexpr problem check_conversion(const word_shape &shape, const argument_type *given, int count,
                                    int &next) noexcept {
   if (shape.letter == '\0') return problem::no_conversion_letter;
-  if (in_class(shape.letter, "efgn")) return problem::unsupported_conversion;
+  if (is_one_of(shape.letter, "efgn")) return problem::unsupported_conversion;
   for (int star = 0; star < shape.stars; star++, next++) {
     if (next == count) return problem::too_few_arguments;
     if (!accepts(fetch::star, given[next])) return problem::star_needs_int;
@@ -239,19 +239,16 @@ constexpr problem check_conversion(const word_shape &shape, const argument_type 
   return problem::none;
 }
 
-// Checks a whole format against the types of its count arguments. Literal words are
-// skipped: a run of text, the '%' alone and '%%'.
+// Checks a whole format against the types of its count arguments, word by word as the
+// engine cuts it. Literal words are skipped: a run of text, the '%' alone and '%%'.
 constexpr verdict check_format(const char *format, const argument_type *given, int count) noexcept {
   int next = 0;
   int at = 0;
-  while (format[at] != '\0') {
-    if (format[at] != '%') {
-      at++;
-      continue;
-    }
-    const word_shape shape = cut_percent_word(format + at);
+  for (; format[at] != '\0'; at += length_of_word(format + at)) {
+    if (format[at] != '%') continue;
+    const word_shape shape = shape_of(format + at);
     // A length letter of the C library that this language lacks ends the word before it.
-    if (shape.letter == '\0' && in_class(format[at + shape.length], "zjtLq")) {
+    if (shape.letter == '\0' && is_one_of(format[at + shape.length], "zjtLq")) {
       const bool alone = shape.length == 1;
       return {alone ? problem::c_length_letter_as_text : problem::c_length_letter_fails, at, next};
     }
@@ -260,7 +257,6 @@ constexpr verdict check_format(const char *format, const argument_type *given, i
       const problem found = check_conversion(shape, given, count, next);
       if (found != problem::none) return {found, at, next};
     }
-    at += shape.length;
   }
   if (next < count) return {problem::too_many_arguments, at, next};
   return {problem::none, at, next};
@@ -283,8 +279,10 @@ void u_x_X_without_l_fetch_unsigned_int_give_an_integer_as_wide(const char *word
 void u_x_X_with_l_fetch_unsigned_long_give_an_integer_as_wide(const char *word, int argument);
 void s_fetches_a_string_a_char_pointer_a_const_char_pointer_or_null(const char *word, int argument);
 void p_fetches_a_pointer_an_object_pointer_or_null(const char *word, int argument);
-void z_j_t_L_q_are_no_length_letters_of_zu_printf_this_word_prints_as_text(const char *word, int argument);
-void z_j_t_L_q_are_no_length_letters_of_zu_printf_so_the_call_would_fail(const char *word, int argument);
+void z_j_t_L_q_are_no_length_letters_of_zu_printf_this_word_prints_as_text(const char *word,
+                                                                           int argument);
+void z_j_t_L_q_are_no_length_letters_of_zu_printf_so_the_call_would_fail(const char *word,
+                                                                         int argument);
 
 consteval void report(problem found, const char *word, int argument) {
   switch (found) {
@@ -505,9 +503,8 @@ inline int asprintf(char **out, format_string<Args...> format, Args... args) noe
 template <class... Args>
 [[nodiscard]] std::string format(format_string<Args...> format, Args... args) {
   std::string text;
-  detail::sink_call append([&text](const char *bytes, std::size_t count) {
-    text.append(bytes, count);
-  });
+  detail::sink_call append(
+      [&text](const char *bytes, std::size_t count) { text.append(bytes, count); });
   append.run(format.get(), detail::passed(args)...);
   return text;
 }

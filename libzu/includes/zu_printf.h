@@ -13,25 +13,21 @@
 #include <stdarg.h>
 
 #include "libzu.h"
+#include "libzu_grammar.hpp"
 #include "zu_length.h"
 #include "zu_search.h"
 
 namespace zu {
 
-inline constexpr char kDigits[] = "0123456789";
-
-// Whether c is one of the class's characters, as zu_strchr's search of its string answers,
-// NUL in no class: the table is made from the string at compile time.
-constexpr bool in_class(char c, const CharClass &chars) noexcept {
-  return chars.member[static_cast<unsigned char>(c)];
-}
-
-// The classes of the format language.
-inline constexpr CharClass kFlagChars = char_class("#0- +'");
-inline constexpr CharClass kDigitChars = char_class(kDigits);
-inline constexpr CharClass kLengthLetters = char_class("hl");
-inline constexpr CharClass kConversionLetters = char_class("diuxXcspefgn%");
-inline constexpr CharClass kHeadChars = char_class("#0- +'0123456789.*");
+// The classes and the word grammar of the format language, shared with libzu.hpp's check.
+using detail::char_class;
+using detail::CharClass;
+using detail::in_class;
+using detail::kConversionLetters;
+using detail::kDigitChars;
+using detail::kFlagChars;
+using detail::kHeadChars;
+using detail::kLengthLetters;
 
 // Segmentation.
 
