@@ -16,14 +16,9 @@ using zu_test::HeapRecorder;
 
 namespace {
 
-// The formats here belong to this format language, which the compiler's printf checks do
-// not know, and some fail.
-#pragma GCC diagnostic ignored "-Wformat"
+// The formats reach the calls as run-time strings: the compiler's printf check, which
+// knows another format language, sees none of them.
 #pragma GCC diagnostic ignored "-Wformat-security"
-#ifndef __clang__
-#pragma GCC diagnostic ignored "-Wformat-overflow"
-#pragma GCC diagnostic ignored "-Wformat-truncation"
-#endif
 
 // What the caller's function was handed; it stops the call at piece stop_at (counted
 // from 0, none when negative) with errno set to stop_error.
