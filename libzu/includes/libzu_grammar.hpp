@@ -35,6 +35,12 @@ inline constexpr CharClass kFlagChars = char_class("#0- +'");
 inline constexpr CharClass kDigitChars = char_class("0123456789");
 inline constexpr CharClass kLengthLetters = char_class("hl");
 inline constexpr CharClass kConversionLetters = char_class("diuxXcspefgn%");
+// What a run of text is made of: every byte but NUL and '%'.
+inline constexpr CharClass kTextChars = [] {
+  CharClass table{};
+  for (int b = 1; b < 256; b++) table.member[b] = b != '%';
+  return table;
+}();
 // What the head of a conversion word is made of: flags, digits, '.' and '*'.
 inline constexpr CharClass kHeadChars = char_class("#0- +'0123456789.*");
 
@@ -62,7 +68,13 @@ constexpr int length_of_word(const char *s, PercentWord &parts) noexcept {
   if (s[0] == '\0') return 0;
   long i = 1;
   if (s[0] != '%') {
-    while (s[i] != '\0' && s[i] != '%' && i <= INT_MAX) i++;
+    // Four bytes a step, each tested in turn, so that none past the run's end is read: the
+    // limit is tested once a step, not once a byte.
+    while (i <= INT_MAX - 4 && in_class(s[i], kTextChars) && in_class(s[i + 1], kTextChars) &&
+           in_class(s[i + 2], kTextChars) && in_class(s[i + 3], kTextChars)) {
+      i += 4;
+    }
+    while (i <= INT_MAX && in_class(s[i], kTextChars)) i++;
   } else {
     while (i <= INT_MAX && in_class(s[i], kFlagChars)) i++;
     parts.flags_end = i;
