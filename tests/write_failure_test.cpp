@@ -229,6 +229,11 @@ class AlarmEvery200Microseconds {
   ~AlarmEvery200Microseconds() {
     const itimerval off{};
     setitimer(ITIMER_REAL, &off, nullptr);
+    // Ignoring the signal discards one still pending, which the saved action might not
+    // survive.
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGALRM, &ignore, nullptr);
     sigaction(SIGALRM, &saved_, nullptr);
   }
   AlarmEvery200Microseconds(const AlarmEvery200Microseconds &) = delete;
@@ -311,6 +316,16 @@ Delivered through_slow_pipe(Through through, size_t expected_size,
   return {received, write_calls};
 }
 
+// The waits of the reader make the timer interrupt writes, and each was made again: one
+// write(2) call more than each byte. Where no write was interrupted (as under valgrind),
+// the bytes were checked but the retry was not exercised.
+void skip_unless_interrupted(const Delivered &delivered, size_t bytes) {
+  if (delivered.write_calls == static_cast<int>(bytes)) {
+    GTEST_SKIP() << "no write(2) was interrupted by the timer";
+  }
+  EXPECT_GT(delivered.write_calls, static_cast<int>(bytes));
+}
+
 std::string pattern(size_t size) {
   std::string text(size, '\0');
   for (size_t i = 0; i < size; i++) text[i] = static_cast<char>('A' + i % 61);
@@ -328,8 +343,7 @@ TEST(WriteFailure, ASignalInterruptingAWriteLosesNoByte) {
   EXPECT_EQ(result, static_cast<int>(text.size())) << strerror(error);
   // Compared as a whole: a byte lost or written twice anywhere shows.
   EXPECT_TRUE(delivered.bytes == text) << delivered.bytes.size() << " bytes arrived";
-  // The waits above make the timer interrupt writes: those were made again.
-  EXPECT_GT(delivered.write_calls, static_cast<int>(text.size()));
+  skip_unless_interrupted(delivered, text.size());
 }
 
 TEST(WriteFailure, ASignalInterruptingDirectOutputLosesNoByte) {
@@ -342,7 +356,7 @@ TEST(WriteFailure, ASignalInterruptingDirectOutputLosesNoByte) {
     }
   });
   EXPECT_TRUE(delivered.bytes == expected) << delivered.bytes.size() << " bytes arrived";
-  EXPECT_GT(delivered.write_calls, static_cast<int>(expected.size()));
+  skip_unless_interrupted(delivered, expected.size());
 }
 
 }  // namespace
