@@ -28,16 +28,14 @@ void BM_PeakHeap(benchmark::State &state) {
   std::string format;
   for (size_t i = 0; i < kCount; i++) format += kWord;
   const zu_bench::StdoutToNull to_null;
-  size_t peak_bytes = 0;
-  int peak_blocks = 0;
+  zu_test::HeapUse use{};
   for (auto _ : state) {
-    const zu_test::HeapRecorder heap;
-    benchmark::DoNotOptimize(print_words(format, std::make_index_sequence<kCount>()));
-    peak_bytes = heap.peak_bytes();
-    peak_blocks = heap.peak_blocks();
+    use = zu_test::heap_use_of([&] {
+      benchmark::DoNotOptimize(print_words(format, std::make_index_sequence<kCount>()));
+    });
   }
-  state.counters["peak_bytes"] = static_cast<double>(peak_bytes);
-  state.counters["peak_blocks"] = peak_blocks;
+  state.counters["peak_bytes"] = static_cast<double>(use.peak_bytes);
+  state.counters["peak_blocks"] = use.peak_blocks;
   state.counters["words"] = kCount;
 }
 BENCHMARK_TEMPLATE(BM_PeakHeap, 1);

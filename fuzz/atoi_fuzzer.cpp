@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // zu_atoi over arbitrary text, against a model that reads the number in 128 bits.
 #include <stdint.h>
-#include <stdio.h>
 #include <stdlib.h>
-#include <string.h>
 
+#include <string>
+
+#include "fuzz_support.h"
 #include "libzu.h"
 
 namespace {
@@ -30,15 +31,13 @@ int model_atoi(const unsigned char *s) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   // A block of exactly the text and its terminator: any read beyond it is caught.
-  auto *text = static_cast<char *>(malloc(size + 1));
-  memcpy(text, data, size);
-  text[size] = '\0';
+  char *text = zu_fuzz::heap_copy({reinterpret_cast<const char *>(data), size});
   const int expected = model_atoi(reinterpret_cast<const unsigned char *>(text));
   const int got = zu_atoi(text);
   free(text);
   if (got != expected) {
-    fprintf(stderr, "zu_atoi gave %d, the model %d\n", got, expected);
-    abort();
+    zu_fuzz::require(false, "zu_atoi differs from the model",
+                     {{"zu_atoi", std::to_string(got)}, {"model", std::to_string(expected)}});
   }
   return 0;
 }

@@ -13,24 +13,14 @@
 
 #include <string>
 
+#include "fuzz_support.h"
 #include "libzu.h"
 #include "zu_convertbase.h"
 
 namespace {
 
-void require(bool holds, const char *what, const std::string &nbr, const std::string &from,
-             const std::string &to) {
-  if (holds) return;
-  fprintf(stderr, "%s: nbr '%s', from '%s', to '%s'\n", what, nbr.c_str(), from.c_str(),
-          to.c_str());
-  abort();
-}
-
-char *heap_copy(const std::string &text) {
-  auto *copy = static_cast<char *>(malloc(text.size() + 1));
-  memcpy(copy, text.c_str(), text.size() + 1);
-  return copy;
-}
+using zu_fuzz::heap_copy;
+using zu_fuzz::require;
 
 bool model_base_valid(const std::string &base) {
   for (size_t i = 0; i < base.size(); i++) {
@@ -81,6 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const std::string nbr = next_line(input, &at, "");
   const std::string from = next_line(input, &at, "0123456789");
   const std::string to = next_line(input, &at, "0123456789abcdef");
+  const std::initializer_list<zu_fuzz::Shown> shown = {{"nbr", nbr}, {"from", from}, {"to", to}};
 
   const bool negative = !nbr.empty() && nbr[0] == '-';
   const std::string digits = nbr.substr(negative ? 1 : 0);
@@ -91,30 +82,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   // Exact blocks throughout, so that a read beyond a terminator is caught.
   char *base_from = heap_copy(from);
   char *base_to = heap_copy(to);
-  require(zu::is_base_valid(base_from) == model_base_valid(from), "is_base_valid", nbr, from, to);
+  require(zu::is_base_valid(base_from) == model_base_valid(from), "is_base_valid", shown);
   char *heap_digits = heap_copy(digits);
   const bool digits_valid = model_base_valid(from) && !digits.empty() &&
                             digits.find_first_not_of(from) == std::string::npos;
-  require(zu::is_nbr_valid(heap_digits, base_from) == digits_valid, "is_nbr_valid", nbr, from, to);
+  require(zu::is_nbr_valid(heap_digits, base_from) == digits_valid, "is_nbr_valid", shown);
   free(heap_digits);
   char *number = heap_copy(nbr);
   char *result = zu_convertbase_free(number, base_from, base_to);
   if (!accepted) {
-    require(result == nullptr, "refused input gave a result", nbr, from, to);
-    require(__sanitizer_get_ownership(number) != 0, "refused input was freed", nbr, from, to);
+    require(result == nullptr, "refused input gave a result", shown);
+    require(__sanitizer_get_ownership(number) != 0, "refused input was freed", shown);
     free(number);
   } else {
-    require(result != nullptr, "accepted input gave no result", nbr, from, to);
+    require(result != nullptr, "accepted input gave no result", shown);
     require(result == number || __sanitizer_get_ownership(number) == 0,
-            "accepted input was not freed", nbr, from, to);
+            "accepted input was not freed", shown);
     const std::string expected = model_text(negative, value, to);
-    require(result == expected, "wrong text", nbr, from, to);
+    require(result == expected, "wrong text", shown);
     require(__sanitizer_get_allocated_size(result) == expected.size() + 1,
-            "block not of the text's exact size", nbr, from, to);
+            "block not of the text's exact size", shown);
     // The way back gives the number without its leading zeros; the result is freed.
     char *back = zu_convertbase_free(result, base_to, base_from);
-    require(back != nullptr && back == model_text(negative, value, from), "no way back", nbr, from,
-            to);
+    require(back != nullptr && back == model_text(negative, value, from), "no way back", shown);
     free(back);
   }
   free(base_from);

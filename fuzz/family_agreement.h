@@ -19,14 +19,13 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "libzu.h"
 
 namespace zu_fuzz {
 
 inline void require_of_family(bool holds, const char *what, const char *format) {
-  if (holds) return;
-  fprintf(stderr, "%s: format '%s'\n", what, format);
-  abort();
+  require(holds, what, {{"format", format}});
 }
 
 // The format comes from the input: that is the point.

@@ -9,23 +9,13 @@
 
 #include <string>
 
+#include "fuzz_support.h"
 #include "zu_printf.h"
 
 namespace {
 
-void require(bool holds, const char *what, const std::string &word) {
-  if (holds) return;
-  fprintf(stderr, "%s: word '%s'\n", what, word.c_str());
-  abort();
-}
-
-// Each piece in a block of its exact size, so that a read beyond the terminator is caught.
-char *heap_copy(const char *text, size_t length) {
-  auto *copy = static_cast<char *>(malloc(length + 1));
-  memcpy(copy, text, length);
-  copy[length] = '\0';
-  return copy;
-}
+using zu_fuzz::heap_copy;
+using zu_fuzz::require;
 
 // The length of the word at the front of text, by the grammar: a run of text up to the
 // next '%'; or '%', flag characters, a width field, a '.' and a precision field, length
@@ -54,19 +44,21 @@ size_t model_word_length(const std::string &text) {
 }
 
 void check_word(const std::string &word) {
-  require(!word.empty(), "empty word", word);
+  require(!word.empty(), "empty word", {{"word", word}});
   // A word stands on its own: the words of a format do not depend on what follows them.
-  char *alone = heap_copy(word.data(), word.size());
-  require(zu::word_length(alone) == static_cast<int>(word.size()), "cut differently alone", word);
+  char *alone = heap_copy(word);
+  require(zu::word_length(alone) == static_cast<int>(word.size()), "cut differently alone",
+          {{"word", word}});
   if (word[0] != '%') {
-    require(word.find('%') == std::string::npos, "'%' inside a run of text", word);
+    require(word.find('%') == std::string::npos, "'%' inside a run of text", {{"word", word}});
   } else {
     // The only other '%' a '%' word may hold is its conversion letter.
     const size_t other = word.find('%', 1);
-    require(other == std::string::npos || other == word.size() - 1, "'%' inside a word", word);
+    require(other == std::string::npos || other == word.size() - 1, "'%' inside a word",
+            {{"word", word}});
     char *type = zu::specifier(alone);
     if (type != nullptr) {
-      require(std::string(alone) + type == word, "head and type do not rejoin", word);
+      require(std::string(alone) + type == word, "head and type do not rejoin", {{"word", word}});
       free(type);
     }
   }
@@ -76,7 +68,7 @@ void check_word(const std::string &word) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  char *format = heap_copy(reinterpret_cast<const char *>(data), size);
+  char *format = heap_copy({reinterpret_cast<const char *>(data), size});
   const std::string original = format;
   std::string rejoined;
   size_t words = 0;
@@ -84,15 +76,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   while (char *word = zu::next_word(&cursor)) {
     const std::string text = word;
     free(word);
-    require(cursor == format + rejoined.size() + text.size(), "cursor not past the word", text);
+    require(cursor == format + rejoined.size() + text.size(), "cursor not past the word",
+            {{"word", text}});
     require(text.size() == model_word_length(original.substr(rejoined.size())),
-            "cut where the grammar does not end the word", text);
+            "cut where the grammar does not end the word", {{"word", text}});
     rejoined += text;
-    require(++words <= original.size(), "more words than bytes", text);
+    require(++words <= original.size(), "more words than bytes", {{"word", text}});
     check_word(text);
   }
-  require(rejoined == original, "words do not rejoin to the format", rejoined);
-  require(*cursor == '\0', "stopped before the end", rejoined);
+  require(rejoined == original, "words do not rejoin to the format", {{"word", rejoined}});
+  require(*cursor == '\0', "stopped before the end", {{"word", rejoined}});
   free(format);
   return 0;
 }

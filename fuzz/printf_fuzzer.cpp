@@ -42,10 +42,13 @@
 #include <vector>
 
 #include "family_agreement.h"
+#include "fuzz_support.h"
 #include "heap_recorder.h"
 #include "zu_printf.h"
 
 namespace {
+
+using zu_fuzz::require;
 
 // Fields wider than this are skipped, and so are inputs whose fields add up to more than
 // kOutputBudget: every byte is its own write(2), and a width of 2^31 - 1 would ask for
@@ -110,12 +113,6 @@ class Reader {
   const uint8_t *at_;
   const uint8_t *end_;
 };
-
-void require(bool holds, const char *what, const std::string &format) {
-  if (holds) return;
-  fprintf(stderr, "%s: format '%s'\n", what, format.c_str());
-  abort();
-}
 
 // The value argument a type fetches, tested in the engine's order; false for none.
 bool value_kind(const char *type, Kind *kind, bool *is_string) {
@@ -272,7 +269,7 @@ std::string c_library(const std::string &format, Args... args) {
 #pragma clang diagnostic ignored "-Wformat-nonliteral"
   const int n = snprintf(text, sizeof text, format.c_str(), args...);
 #pragma clang diagnostic pop
-  require(n >= 0 && static_cast<size_t>(n) < sizeof text, "snprintf failed", format);
+  require(n >= 0 && static_cast<size_t>(n) < sizeof text, "snprintf failed", {{"format", format}});
   return std::string(text, static_cast<size_t>(n));
 }
 
@@ -427,11 +424,11 @@ Call print_captured(const std::string &format, const std::vector<Argument> &argu
   }
   capture.on = false;
   call.outcome.bytes.assign(capture.bytes, capture.size);
-  require(capture.multi_byte_writes == 0, "a write(2) of more than one byte", format);
-  require(live == 0, "a block left live", format);
+  require(capture.multi_byte_writes == 0, "a write(2) of more than one byte", {{"format", format}});
+  require(live == 0, "a block left live", {{"format", format}});
   require(call.outcome.result == -1 ||
               call.outcome.result == static_cast<int>(call.outcome.bytes.size()),
-          "the result is not the number of bytes written", format);
+          "the result is not the number of bytes written", {{"format", format}});
   // The family allocates: only where no allocation was set to fail, and outside the record.
   if (fail_at == 0) require_family_agrees(format.c_str(), arguments, call.outcome);
   return call;
@@ -441,8 +438,8 @@ Call print_captured(const std::string &format, const std::vector<Argument> &argu
 int print_alone(const Word &word, Outcome *written) {
   const Call call = print_captured(word.text, word.arguments, 0);
   const Outcome want = expected(word);
-  require(call.outcome.result == want.result, "a wrong result", word.text);
-  require(call.outcome.bytes == want.bytes, "wrong bytes", word.text);
+  require(call.outcome.result == want.result, "a wrong result", {{"format", word.text}});
+  require(call.outcome.bytes == want.bytes, "wrong bytes", {{"format", word.text}});
   *written = call.outcome;
   return call.allocations;
 }
@@ -478,7 +475,7 @@ extern "C" ssize_t __real_write(int fd, const void *buffer, size_t count);
 
 extern "C" ssize_t __wrap_write(int fd, const void *buffer, size_t count) {
   if (capture.on && fd == STDOUT_FILENO) {
-    require(capture.size + count <= sizeof capture.bytes, "more output than the budget", "");
+    require(capture.size + count <= sizeof capture.bytes, "more output than the budget", {});
     memcpy(capture.bytes + capture.size, buffer, count);
     capture.size += count;
     if (count != 1) capture.multi_byte_writes++;
@@ -529,7 +526,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const Outcome grouped = print_in_groups(words, fail_at);
   if (fail_at == 0 || fail_at > allocations) {
     require(grouped.bytes == alone.bytes && grouped.result == alone.result,
-            "a word writes differently alone", format);
+            "a word writes differently alone", {{"format", format}});
     return 0;
   }
   // The failing allocation belongs to the last word that had made fewer before it.
@@ -537,8 +534,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   while (failing + 1 < allocations_before.size() && allocations_before[failing + 1] < fail_at) {
     failing++;
   }
-  require(grouped.result == -1, "a failed allocation did not fail the call", format);
+  require(grouped.result == -1, "a failed allocation did not fail the call", {{"format", format}});
   require(grouped.bytes == written_before[failing],
-          "a failed call wrote other than the words before", format);
+          "a failed call wrote other than the words before", {{"format", format}});
   return 0;
 }

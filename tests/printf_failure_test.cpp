@@ -3,15 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <string>
-#include <vector>
 
-#include "heap_recorder.h"
+#include "heap_checks.h"
 #include "printf_support.h"
-#include "stdout_capture.h"
-
-using zu_test::HeapRecorder;
-using zu_test::StdoutCapture;
 
 namespace {
 
@@ -44,61 +38,26 @@ const Call kCalls[] = {
 
 TEST(ZuPrintfAllocationFailure, EndsTheCallAtTheFailingWordAndLeavesNothing) {
   for (const Call &call : kCalls) {
-    // A clean run, stamping each allocation with the bytes written before it.
-    std::string full;
-    int allocations = 0;
-    std::vector<long> written_before;
-    {
-      HeapRecorder heap;
-      heap.stamp_with(&StdoutCapture::calls_so_far);
-      StdoutCapture capture;
-      const int result = call.run();
-      full = capture.bytes();
-      ASSERT_EQ(result, static_cast<int>(full.size())) << call.name;
-      allocations = heap.allocations();
-      for (int i = 0; i < allocations; i++) written_before.push_back(heap.stamp_of(i));
-      EXPECT_EQ(heap.live_blocks(), 0) << call.name;
-    }
-    ASSERT_GT(allocations, 0);
-    for (int failing = 1; failing <= allocations; failing++) {
-      HeapRecorder heap;
-      heap.fail_at(failing);
-      const zu_test::Written written = zu_test::capture_stdout([&] {
-        EXPECT_EQ(call.run(), -1) << call.name << ", allocation " << failing;
-      });
-      // The words before the failing one are written whole, nothing of it or after it.
-      const auto before = static_cast<size_t>(written_before[static_cast<size_t>(failing - 1)]);
-      EXPECT_EQ(written.bytes, full.substr(0, before)) << call.name << ", allocation " << failing;
-      EXPECT_TRUE(heap.failure_injected());
-      EXPECT_EQ(heap.live_blocks(), 0) << call.name << ", allocation " << failing;
-    }
+    SCOPED_TRACE(call.name);
+    const zu_test::CleanRun clean = zu_test::run_clean(call.run);
+    ASSERT_EQ(clean.result, static_cast<int>(clean.bytes.size()));
+    EXPECT_EQ(clean.live_blocks, 0);
+    // The words before the failing one are written whole, nothing of it or after it.
+    zu_test::fail_each_allocation_in_turn(clean.allocations(), call.run,
+                                          [&](int failing, const zu_test::Written &written) {
+                                            EXPECT_EQ(written.bytes, clean.bytes_before(failing));
+                                          });
   }
-}
-
-std::string repeated(const std::string &word, int times) {
-  std::string format;
-  for (int i = 0; i < times; i++) format += word;
-  return format;
 }
 
 // Every block of a word is freed before the next is cut: the peak is that of one word.
 TEST(ZuPrintfMemory, PeakHeapDoesNotGrowWithTheNumberOfWords) {
-  for (const std::string &word : {std::string("ab%-8.3%"), std::string("%#012%|")}) {
-    size_t peak[2] = {};
-    int blocks[2] = {};
-    int index = 0;
-    for (int words : {1, 10000}) {
-      const std::string format = repeated(word, words);
-      HeapRecorder heap;
-      const zu_test::Printed printed = zu_test::print(format.c_str());
+  for (const char *word : {"ab%-8.3%", "%#012%|"}) {
+    zu_test::expect_flat_peak(word, [](const char *format, int words) {
+      const zu_test::Printed printed = zu_test::print(format);
       EXPECT_EQ(printed.result, static_cast<int>(printed.bytes.size()));
       EXPECT_GE(printed.bytes.size(), static_cast<size_t>(words) * 2);
-      EXPECT_EQ(heap.live_blocks(), 0);
-      peak[index] = heap.peak_bytes();
-      blocks[index++] = heap.peak_blocks();
-    }
-    EXPECT_EQ(peak[0], peak[1]) << word;
-    EXPECT_EQ(blocks[0], blocks[1]) << word;
+    });
   }
 }
 

@@ -7,9 +7,8 @@
 #include <unistd.h>
 
 #include <string>
-#include <vector>
 
-#include "heap_recorder.h"
+#include "heap_checks.h"
 #include "printf_cases.h"
 #include "printf_support.h"
 #include "stdout_capture.h"
@@ -101,14 +100,50 @@ AssertionResult holds(const Stored &stored, size_t n, const std::string &text) {
   return AssertionSuccess();
 }
 
-// Whether zu_dprintf, zu_snprintf and zu_asprintf make what zu_printf makes of this call:
+// What each routine of the family made of one call. zu_snprintf stores into a buffer of
+// kLarge bytes; zu_asprintf's *out starts as a stale value that must be replaced.
+constexpr size_t kLarge = 4096;
+
+struct FamilyRun {
+  zu_test::Printed printed;
+  Dprinted to_fd;
+  Stored stored;
+  int stored_live_blocks;
+  int allocated;
+  char *text;
+  size_t text_block;  // the size of text's block, 0 if it is none
+  int allocated_live_blocks;
+};
+
+// The one part made for each list of argument types: the calls. What they made is judged
+// by family_agrees(FamilyRun) below.
+template <typename... Args>
+FamilyRun run_family(const char *format, Args... args) {
+  FamilyRun run{zu_test::print(format, args...), dprint(format, args...), {}, 0, 0, nullptr, 0, 0};
+  {
+    const HeapRecorder heap;
+    run.stored = store(kLarge, format, args...);
+    run.stored_live_blocks = heap.live_blocks();
+  }
+  const HeapRecorder heap;
+  run.text = reinterpret_cast<char *>(&run);
+  run.allocated = zu_asprintf(&run.text, format, args...);
+  run.text_block = heap.size_of_block(run.text);
+  run.allocated_live_blocks = heap.live_blocks();
+  return run;
+}
+
+// Whether zu_dprintf, zu_snprintf and zu_asprintf made what zu_printf made of the call:
 // the same bytes and result, one write(2) per byte to the descriptor and none on 1,
 // nothing left on the heap but zu_asprintf's block of exactly result + 1 bytes, or no
 // block and a null string when the call fails.
-template <typename... Args>
-AssertionResult family_agrees(const char *format, Args... args) {
-  const zu_test::Printed printed = zu_test::print(format, args...);
-  const Dprinted to_fd = dprint(format, args...);
+AssertionResult family_agrees(const FamilyRun &run) {
+  // zu_asprintf's string is taken first, so that no way out of here leaks it.
+  const bool text_set = run.text != nullptr;
+  const std::string made = run.text_block == 0 ? "" : std::string(run.text, run.text_block);
+  if (run.text_block != 0) free(run.text);
+  const zu_test::Printed &printed = run.printed;
+  const Dprinted &to_fd = run.to_fd;
   if (to_fd.bytes != printed.bytes || to_fd.result != printed.result) {
     return AssertionFailure() << "zu_dprintf wrote '" << to_fd.bytes << "' and returned "
                               << to_fd.result;
@@ -119,38 +154,32 @@ AssertionResult family_agrees(const char *format, Args... args) {
                               << to_fd.multi_byte_writes << " of more than a byte), "
                               << to_fd.stdout_write_calls << " on 1";
   }
-  {
-    constexpr size_t kLarge = 4096;
-    HeapRecorder heap;
-    const Stored stored = store(kLarge, format, args...);
-    if (stored.result != printed.result) {
-      return AssertionFailure() << "zu_snprintf returned " << stored.result;
-    }
-    if (AssertionResult held = holds(stored, kLarge, printed.bytes); !held) {
-      return AssertionFailure() << "zu_snprintf " << held.message();
-    }
-    if (heap.live_blocks() != 0) return AssertionFailure() << "zu_snprintf left a block";
+  if (run.stored.result != printed.result) {
+    return AssertionFailure() << "zu_snprintf returned " << run.stored.result;
   }
-  HeapRecorder heap;
-  char *text = reinterpret_cast<char *>(&heap);  // a stale value that must be replaced
-  const int result = zu_asprintf(&text, format, args...);
-  if (result != printed.result) return AssertionFailure() << "zu_asprintf returned " << result;
-  if (result < 0) {
-    if (text != nullptr) return AssertionFailure() << "zu_asprintf left *out set";
-    if (heap.live_blocks() != 0) return AssertionFailure() << "zu_asprintf left a block";
+  if (AssertionResult held = holds(run.stored, kLarge, printed.bytes); !held) {
+    return AssertionFailure() << "zu_snprintf " << held.message();
+  }
+  if (run.stored_live_blocks != 0) return AssertionFailure() << "zu_snprintf left a block";
+  if (run.allocated != printed.result) {
+    return AssertionFailure() << "zu_asprintf returned " << run.allocated;
+  }
+  if (run.allocated < 0) {
+    if (text_set) return AssertionFailure() << "zu_asprintf left *out set";
+    if (run.allocated_live_blocks != 0) return AssertionFailure() << "zu_asprintf left a block";
     return AssertionSuccess();
   }
-  const size_t block = heap.size_of_block(text);
-  const int blocks = heap.live_blocks();
-  if (block != printed.bytes.size() + 1 || blocks != 1) {
-    return AssertionFailure() << "zu_asprintf left " << blocks << " blocks, its own of " << block
-                              << " bytes";
+  if (run.text_block != printed.bytes.size() + 1 || run.allocated_live_blocks != 1) {
+    return AssertionFailure() << "zu_asprintf left " << run.allocated_live_blocks
+                              << " blocks, its own of " << run.text_block << " bytes";
   }
-  const std::string made(text, block);
-  free(text);
-  if (made != printed.bytes + '\0')
-    return AssertionFailure() << "zu_asprintf made '" << made << "'";
+  if (made != printed.bytes + '\0') return AssertionFailure() << "zu_asprintf made '" << made << "'";
   return AssertionSuccess();
+}
+
+template <typename... Args>
+AssertionResult family_agrees(const char *format, Args... args) {
+  return family_agrees(run_family(format, args...));
 }
 
 TEST(ZuPrintfFamily, AgreesWithZuPrintfOnTheGeneratedCases) {
@@ -265,109 +294,68 @@ int print_call(int index) {
                    [](const char *format, auto... args) { return zu_printf(format, args...); });
 }
 
-// zu_printf's run of a format: its bytes, and for each allocation the number of bytes
-// written before it.
-struct Recorded {
-  std::string bytes;
-  std::vector<long> written_before;
-};
-
-Recorded record_print(int index) {
-  Recorded recorded;
-  HeapRecorder heap;
-  heap.stamp_with(&StdoutCapture::calls_so_far);
-  {
-    const StdoutCapture capture;
-    print_call(index);
-    recorded.bytes = capture.bytes();
-  }
-  for (int i = 0; i < heap.allocations(); i++) recorded.written_before.push_back(heap.stamp_of(i));
-  return recorded;
-}
-
 TEST(ZuSnprintf, FailsEveryAllocationInTurnWithTheWordsBeforeIt) {
   for (int index = 0; index < kCallCount; index++) {
-    const Recorded printed = record_print(index);
-    const int allocations = static_cast<int>(printed.written_before.size());
-    ASSERT_GT(allocations, 0);
-    {
-      // Storing takes no memory of its own: the allocations are those of zu_printf.
-      HeapRecorder heap;
-      char buffer[256];
-      EXPECT_EQ(store_call(index, buffer, sizeof buffer), static_cast<int>(printed.bytes.size()));
-      EXPECT_EQ(heap.allocations(), allocations) << "call " << index;
-    }
-    for (int failing = 1; failing <= allocations; failing++) {
-      HeapRecorder heap;
-      heap.fail_at(failing);
-      Stored stored{std::string(256 + kGuardBytes, kGuard), 0};
+    SCOPED_TRACE(testing::Message() << "call " << index);
+    const zu_test::CleanRun printed = zu_test::run_clean([&] { return print_call(index); });
+    Stored stored{};
+    const auto store_into_guarded = [&] {
+      stored = {std::string(256 + kGuardBytes, kGuard), 0};
       stored.result = store_call(index, stored.buffer.data(), 256);
-      const auto before =
-          static_cast<size_t>(printed.written_before[static_cast<size_t>(failing - 1)]);
-      EXPECT_EQ(stored.result, -1) << "call " << index << ", allocation " << failing;
-      EXPECT_TRUE(holds(stored, 256, printed.bytes.substr(0, before)))
-          << "call " << index << ", allocation " << failing;
-      EXPECT_TRUE(heap.failure_injected());
-      EXPECT_EQ(heap.live_blocks(), 0) << "call " << index << ", allocation " << failing;
-    }
+      return stored.result;
+    };
+    // Storing takes no memory of its own: the allocations are those of zu_printf.
+    const zu_test::CleanRun clean = zu_test::run_clean(store_into_guarded);
+    EXPECT_EQ(clean.result, static_cast<int>(printed.bytes.size()));
+    EXPECT_EQ(clean.allocations(), printed.allocations());
+    zu_test::fail_each_allocation_in_turn(
+        printed.allocations(), store_into_guarded,
+        [&](int failing, const zu_test::Written & /*written*/) {
+          EXPECT_TRUE(holds(stored, 256, printed.bytes_before(failing)));
+        });
   }
 }
 
 TEST(ZuAsprintf, FailsEveryAllocationInTurnWithANullStringAndNoBlock) {
+  char stale = 0;  // where *out points before each call: it must be replaced
   for (int index = 0; index < kCallCount; index++) {
-    int allocations = 0;
-    {
-      HeapRecorder heap;
-      char *text = nullptr;
-      ASSERT_GE(allocate_call(index, &text), 0);
-      allocations = heap.allocations();
-      free(text);
-    }
-    ASSERT_GT(allocations, 0);
-    for (int failing = 1; failing <= allocations; failing++) {
-      HeapRecorder heap;
-      heap.fail_at(failing);
-      char *text = reinterpret_cast<char *>(&heap);
-      EXPECT_EQ(allocate_call(index, &text), -1) << "call " << index << ", allocation " << failing;
-      EXPECT_EQ(text, nullptr) << "call " << index << ", allocation " << failing;
-      EXPECT_TRUE(heap.failure_injected());
-      EXPECT_EQ(heap.live_blocks(), 0) << "call " << index << ", allocation " << failing;
-    }
+    SCOPED_TRACE(testing::Message() << "call " << index);
+    char *text = nullptr;
+    const auto allocate = [&] {
+      text = &stale;
+      return allocate_call(index, &text);
+    };
+    const zu_test::CleanRun clean = zu_test::run_clean(allocate);
+    ASSERT_GE(clean.result, 0);
+    free(text);
+    zu_test::fail_each_allocation_in_turn(
+        clean.allocations(), allocate,
+        [&](int /*failing*/, const zu_test::Written & /*written*/) { EXPECT_EQ(text, nullptr); });
   }
-}
-
-std::string repeated(const std::string &word, int times) {
-  std::string format;
-  for (int i = 0; i < times; i++) format += word;
-  return format;
 }
 
 // zu_dprintf and zu_snprintf hold one word's memory at a time, however long the output.
 TEST(ZuPrintfFamily, PeakHeapOfDprintfAndSnprintfDoesNotGrowWithTheWords) {
   const int fd = memfd_create("zu_dprintf", 0);
   ASSERT_GE(fd, 0);
-  char buffer[64];
-  for (int destination = 0; destination < 2; destination++) {
-    size_t peak[2] = {};
-    int index = 0;
-    for (int words : {1, 10000}) {
-      const std::string format = repeated("ab%-8.3%", words);
-      HeapRecorder heap;
-      const int result = destination == 0 ? zu_dprintf(fd, format.c_str())
-                                          : zu_snprintf(buffer, sizeof buffer, format.c_str());
-      EXPECT_EQ(result, 10 * words);
-      EXPECT_EQ(heap.live_blocks(), 0);
-      peak[index++] = heap.peak_bytes();
-    }
-    EXPECT_EQ(peak[0], peak[1]) << (destination == 0 ? "zu_dprintf" : "zu_snprintf");
+  {
+    SCOPED_TRACE("zu_dprintf");
+    zu_test::expect_flat_peak("ab%-8.3%", [&](const char *format, int words) {
+      EXPECT_EQ(zu_dprintf(fd, format), 10 * words);
+    });
   }
   close(fd);
+  SCOPED_TRACE("zu_snprintf");
+  char buffer[64];
+  zu_test::expect_flat_peak("ab%-8.3%", [&](const char *format, int words) {
+    EXPECT_EQ(zu_snprintf(buffer, sizeof buffer, format), 10 * words);
+  });
 }
 
 // The growing result is enlarged geometrically: a long output takes a few enlargements,
 // not one a word, and the result and one word's blocks are all it holds.
 TEST(ZuAsprintf, GrowsTheResultGeometrically) {
-  const std::string format = repeated("ab%-8.3%", 10000);
+  const std::string format = zu_test::repeated("ab%-8.3%", 10000);
   int printed_allocations = 0;
   {
     HeapRecorder heap;

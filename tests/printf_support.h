@@ -3,11 +3,9 @@
 #ifndef ZU_TESTS_PRINTF_SUPPORT_H
 #define ZU_TESTS_PRINTF_SUPPORT_H
 
-#include <stdlib.h>
-#include <string.h>
-
 #include <string>
 
+#include "heap_copy.h"
 #include "libzu.h"
 #include "stdout_capture.h"
 
@@ -31,14 +29,6 @@ Printed print(const char *format, Args... args) {
   const Written written = capture_stdout([&] { result = zu_printf(format, args...); });
 #pragma GCC diagnostic pop
   return {written.bytes, result, written.write_calls, written.multi_byte_writes};
-}
-
-// A heap copy of text in a block of exactly its size, so that a sanitizer sees any read
-// beyond its terminator.
-inline char *heap_copy(const std::string &text) {
-  auto *copy = static_cast<char *>(malloc(text.size() + 1));
-  memcpy(copy, text.c_str(), text.size() + 1);
-  return copy;
 }
 
 }  // namespace zu_test

@@ -36,6 +36,20 @@ class HeapRecorder {
   size_t size_of_block(const void *block) const;  // 0 when the block is not live
 };
 
+// The heap of one call: the most bytes and blocks it held at once, and the blocks it left.
+struct HeapUse {
+  size_t peak_bytes;
+  int peak_blocks;
+  int live_blocks;
+};
+
+template <typename Call>
+HeapUse heap_use_of(Call &&call) {
+  const HeapRecorder heap;
+  call();
+  return {heap.peak_bytes(), heap.peak_blocks(), heap.live_blocks()};
+}
+
 }  // namespace zu_test
 
 #endif
