@@ -13,23 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "heap_checks.h"
 #include "heap_recorder.h"
 #include "libzu.h"
 #include "stdout_capture.h"
+#include "unchecked_formats.h"
 
 using zu_test::HeapRecorder;
 
 namespace {
-
-// The formats belong to this format language, which the compiler's printf checks do not
-// know; many of them are refused on purpose.
-#pragma GCC diagnostic ignored "-Wformat"
-#pragma GCC diagnostic ignored "-Wformat-security"
-#pragma GCC diagnostic ignored "-Wformat-extra-args"
-#ifndef __clang__
-#pragma GCC diagnostic ignored "-Wformat-overflow"
-#pragma GCC diagnostic ignored "-Wformat-truncation"
-#endif
 
 // A call's result and errno as it was right after the call.
 struct Outcome {
@@ -42,9 +34,9 @@ struct Routine {
   std::function<Outcome()> run;
 };
 
-// One call's format and arguments, given to each routine of the family: zu_printf (its
-// output captured), zu_dprintf to a file of its own, zu_snprintf into a small buffer and
-// zu_asprintf. errno is cleared before each call, so that it shows what the call set.
+// One call's format and arguments, given to each routine of the family: zu_printf,
+// zu_dprintf to a file of its own, zu_snprintf into a small buffer and zu_asprintf.
+// errno is cleared before each call, so that it shows what the call set.
 class Family {
  public:
   template <typename... Args>
@@ -53,7 +45,6 @@ class Family {
     routines_ = {
         {"zu_printf",
          [=] {
-           const zu_test::StdoutCapture capture;
            errno = 0;
            const int result = zu_printf(format, args...);
            return Outcome{result, errno};
@@ -123,7 +114,8 @@ TEST(ZuPrintfErrno, TellsARefusedWordFromAFieldOrALengthBeyondAnInt) {
   for (const Refusal &refusal : refusals) {
     for (const Routine &routine : refusal.family.routines()) {
       HeapRecorder heap;
-      const Outcome outcome = routine.run();
+      Outcome outcome{};
+      zu_test::capture_stdout([&] { outcome = routine.run(); });
       EXPECT_EQ(outcome.result, -1) << routine.name << ": " << refusal.call;
       EXPECT_EQ(outcome.error, refusal.error)
           << routine.name << ": " << refusal.call << " left " << strerror(outcome.error);
@@ -138,21 +130,19 @@ TEST(ZuPrintfErrno, TellsARefusedWordFromAFieldOrALengthBeyondAnInt) {
 TEST(ZuPrintfErrno, TellsAFailedAllocation) {
   const Family family("a%5sb%-3dc%#x%*.*d|%70s\n", "xy", 7, 255u, 6, 4, -3, "z");
   for (const Routine &routine : family.routines()) {
-    int allocations = 0;
-    {
-      HeapRecorder heap;
-      ASSERT_GT(routine.run().result, 0) << routine.name;
-      allocations = heap.allocations();
-    }
-    for (int failing = 1; failing <= allocations; failing++) {
-      HeapRecorder heap;
-      heap.fail_at(failing);
+    SCOPED_TRACE(routine.name);
+    int error = 0;
+    const auto call = [&] {
       const Outcome outcome = routine.run();
-      ASSERT_TRUE(heap.failure_injected()) << routine.name << ", allocation " << failing;
-      EXPECT_EQ(outcome.result, -1) << routine.name << ", allocation " << failing;
-      EXPECT_EQ(outcome.error, ENOMEM) << routine.name << ", allocation " << failing;
-      EXPECT_EQ(heap.live_blocks(), 0) << routine.name << ", allocation " << failing;
-    }
+      error = outcome.error;
+      return outcome.result;
+    };
+    const zu_test::CleanRun clean = zu_test::run_clean(call);
+    ASSERT_GT(clean.result, 0);
+    zu_test::fail_each_allocation_in_turn(clean.allocations(), call,
+                                          [&](int, const zu_test::Written &) {
+                                            EXPECT_EQ(error, ENOMEM) << strerror(error);
+                                          });
   }
 }
 

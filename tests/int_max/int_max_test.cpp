@@ -15,6 +15,7 @@
 
 #include "heap_recorder.h"
 #include "libzu.h"
+#include "unchecked_formats.h"
 
 using testing::AssertionFailure;
 using testing::AssertionResult;
@@ -22,13 +23,6 @@ using testing::AssertionSuccess;
 using zu_test::HeapRecorder;
 
 namespace {
-
-#pragma GCC diagnostic ignored "-Wformat"
-#pragma GCC diagnostic ignored "-Wformat-security"
-#ifndef __clang__
-#pragma GCC diagnostic ignored "-Wformat-overflow"
-#pragma GCC diagnostic ignored "-Wformat-truncation"
-#endif
 
 constexpr size_t kLongestBlock = size_t{INT_MAX} + 1;  // the longest text and its terminator
 
