@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -24,7 +25,7 @@ using zu_test::WriteCounter;
 
 namespace {
 
-// Fifteen bytes in four words, the second word cut by the room of five bytes below.
+// Fifteen bytes in five words; the room for five bytes below ends in the second word.
 constexpr char kFormat[] = "key=%s, n=%3d\n";
 const std::string kText = "key=abc, n= 42\n";
 
@@ -38,17 +39,12 @@ struct Attempt {
 
 Attempt attempt(int fd, const std::function<int()> &call) {
   HeapRecorder heap;
-  if (fd < 0) {
-    errno = 0;
-    const int result = call();
-    const int error = errno;
-    return {result, error, -1, heap.live_blocks()};
-  }
-  const WriteCounter counter(fd);
+  std::optional<WriteCounter> counter;
+  if (fd >= 0) counter.emplace(fd);
   errno = 0;
   const int result = call();
   const int error = errno;
-  return {result, error, counter.write_calls(), heap.live_blocks()};
+  return {result, error, counter ? counter->write_calls() : -1, heap.live_blocks()};
 }
 
 Attempt dprint_to(int fd) {
