@@ -16,6 +16,7 @@
 #include "heap_checks.h"
 #include "heap_recorder.h"
 #include "libzu.h"
+#include "printf_support.h"
 #include "stdout_capture.h"
 #include "unchecked_formats.h"
 
@@ -40,28 +41,38 @@ struct Routine {
 class Family {
  public:
   template <typename... Args>
-  explicit Family(const char *format, Args... args) : fd_(memfd_create("zu_dprintf", 0)) {
+  explicit Family(const char *format, Args... args)
+      : Family(zu_test::Texts::kRegion, format, args...) {}
+
+  // With Texts::kHeapOnly the driver of zu_printf, zu_dprintf and zu_snprintf keeps every
+  // text on the heap, and zu_asprintf, which has no such form, is left out.
+  template <typename... Args>
+  Family(zu_test::Texts texts, const char *format, Args... args)
+      : fd_(memfd_create("zu_dprintf", 0)) {
     const int fd = fd_;
     routines_ = {
         {"zu_printf",
          [=] {
            errno = 0;
-           const int result = zu_printf(format, args...);
+           const int result = zu_test::print_with(texts, format, args...);
            return Outcome{result, errno};
          }},
         {"zu_dprintf",
          [=] {
            errno = 0;
-           const int result = zu_dprintf(fd, format, args...);
+           const int result = zu_test::write_with(texts, fd, format, args...);
            return Outcome{result, errno};
          }},
         {"zu_snprintf",
          [=] {
            char buffer[16];
            errno = 0;
-           const int result = zu_snprintf(buffer, sizeof buffer, format, args...);
+           const int result = zu_test::store_with(texts, buffer, sizeof buffer, format, args...);
            return Outcome{result, errno};
          }},
+    };
+    if (texts == zu_test::Texts::kHeapOnly) return;
+    routines_.push_back(
         {"zu_asprintf",
          [=] {
            char *string = nullptr;
@@ -70,8 +81,7 @@ class Family {
            const Outcome outcome{result, errno};
            free(string);
            return outcome;
-         }},
-    };
+         }});
   }
   ~Family() { close(fd_); }
   Family(const Family &) = delete;
@@ -126,23 +136,28 @@ TEST(ZuPrintfErrno, TellsARefusedWordFromAFieldOrALengthBeyondAnInt) {
 
 // Every allocation of the call fails in turn, the growing block's of zu_asprintf and its
 // final copy among them: each failure gives -1 and ENOMEM, also where the library frees
-// the word's blocks after the failure.
+// the word's blocks after the failure. With every text on the heap each word allocates;
+// with the call's region only the word too long for it does, and zu_asprintf.
 TEST(ZuPrintfErrno, TellsAFailedAllocation) {
-  const Family family("a%5sb%-3dc%#x%*.*d|%70s\n", "xy", 7, 255u, 6, 4, -3, "z");
-  for (const Routine &routine : family.routines()) {
-    SCOPED_TRACE(routine.name);
-    int error = 0;
-    const auto call = [&] {
-      const Outcome outcome = routine.run();
-      error = outcome.error;
-      return outcome.result;
-    };
-    const zu_test::CleanRun clean = zu_test::run_clean(call);
-    ASSERT_GT(clean.result, 0);
-    zu_test::fail_each_allocation_in_turn(clean.allocations(), call,
-                                          [&](int, const zu_test::Written &) {
-                                            EXPECT_EQ(error, ENOMEM) << strerror(error);
-                                          });
+  constexpr char kFormat[] = "a%5sb%-3dc%#x%*.*d|%70s|%*d\n";
+  const int beyond = static_cast<int>(zu::kRegionBytes) + 1;
+  for (zu_test::Texts texts : zu_test::kBothTexts) {
+    const Family family(texts, kFormat, "xy", 7, 255u, 6, 4, -3, "z", beyond, 5);
+    for (const Routine &routine : family.routines()) {
+      SCOPED_TRACE(testing::Message() << routine.name << ", " << zu_test::name_of(texts));
+      int error = 0;
+      const auto call = [&] {
+        const Outcome outcome = routine.run();
+        error = outcome.error;
+        return outcome.result;
+      };
+      const zu_test::CleanRun clean = zu_test::run_clean(call);
+      ASSERT_GT(clean.result, 0);
+      zu_test::fail_each_allocation_in_turn(clean.allocations(), call,
+                                            [&](int, const zu_test::Written &) {
+                                              EXPECT_EQ(error, ENOMEM) << strerror(error);
+                                            });
+    }
   }
 }
 

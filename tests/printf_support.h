@@ -31,11 +31,25 @@ inline const char *name_of(Texts texts) {
   return texts == Texts::kRegion ? "region" : "heap only";
 }
 
+// zu_vdprintf, or its driver with every text on the heap.
+inline int vwrite_with(Texts texts, int fd, const char *format, va_list ap) {
+  if (texts == Texts::kRegion) return zu_vdprintf(fd, format, ap);
+  zu::Output to_fd{.put = zu::put_to_fd, .fd = fd, .heap_only = true};
+  return zu::print_to(&to_fd, format, ap);
+}
+
+inline int write_with(Texts texts, int fd, const char *format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  const int result = vwrite_with(texts, fd, format, ap);
+  va_end(ap);
+  return result;
+}
+
 // zu_vprintf, or its driver with every text on the heap.
 inline int vprint_with(Texts texts, const char *format, va_list ap) {
   if (texts == Texts::kRegion) return zu_vprintf(format, ap);
-  zu::Output to_stdout{.put = zu::put_to_fd, .fd = STDOUT_FILENO, .heap_only = true};
-  return zu::print_to(&to_stdout, format, ap);
+  return vwrite_with(texts, STDOUT_FILENO, format, ap);
 }
 
 inline int print_with(Texts texts, const char *format, ...) {

@@ -153,8 +153,8 @@ class LongText {
   char *text_ = nullptr;
 };
 
-// A literal word of INT_MAX bytes is cut, one of a byte more is refused before anything is
-// allocated.
+// A literal word of INT_MAX bytes is handed on from the format itself: the whole of it
+// counts, nothing is allocated. One of a byte more is refused before anything is handed on.
 TEST(IntMax, ALiteralWordOfIntMaxBytesIsAccepted) {
   LongText format(kLongestBlock);
   char buffer[16];
@@ -165,9 +165,13 @@ TEST(IntMax, ALiteralWordOfIntMaxBytesIsAccepted) {
     EXPECT_EQ(call(), -1);
     EXPECT_EQ(errno, EOVERFLOW);
     EXPECT_EQ(heap.allocations(), 0);
+    EXPECT_STREQ(buffer, "");
   }
   format.end_at(INT_MAX);
-  EXPECT_TRUE(asks_for(kLongestBlock, call));
+  HeapRecorder heap;
+  EXPECT_EQ(call(), INT_MAX);
+  EXPECT_EQ(heap.allocations(), 0);
+  EXPECT_EQ(std::string(buffer), std::string(15, 'a'));
 }
 
 }  // namespace
