@@ -12,6 +12,19 @@
 #include <stdint.h>
 #include <stdlib.h>
 
+// Under AddressSanitizer the region's free bytes are poisoned, and each text is unpoisoned
+// when it is taken, so that a stage that runs past its text is caught as on the heap.
+#if defined(__SANITIZE_ADDRESS__)
+#define ZU_POISON_REGION 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZU_POISON_REGION 1
+#endif
+#endif
+#ifdef ZU_POISON_REGION
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace zu {
 
 struct HeapTexts {
@@ -22,19 +35,29 @@ struct HeapTexts {
 class RegionTexts {
  public:
   // room bytes at start, 0 for none: then every text goes to the heap.
-  RegionTexts(char *start, size_t room) noexcept : start_(start), room_(room) {}
+  RegionTexts(char *start, size_t room) noexcept : start_(start), room_(whole_granules(room)) {
+    poison();
+  }
+  ~RegionTexts() { unpoison(start_, room_); }
+  RegionTexts(const RegionTexts &) = delete;
+  RegionTexts &operator=(const RegionTexts &) = delete;
 
   char *take(size_t n) noexcept {
-    if (n > room_ - used_) return static_cast<char *>(malloc(n));
-    char *text = start_ + used_;
-    used_ += n;
+    const size_t at = aligned(used_);
+    if (n > room_ - at) return static_cast<char *>(malloc(n));
+    char *text = start_ + at;
+    used_ = at + n;
+    unpoison(text, n);
     return text;
   }
   // A text of the region is taken back with all the others, when the word is done.
   void give(char *text) noexcept {
     if (!holds(text)) free(text);
   }
-  void empty() noexcept { used_ = 0; }
+  void empty() noexcept {
+    used_ = 0;
+    poison();
+  }
 
  private:
   // Compared as addresses: a heap block belongs to no array of the region's.
@@ -43,6 +66,20 @@ class RegionTexts {
     const auto first = reinterpret_cast<uintptr_t>(start_);
     return address >= first && address - first < room_;
   }
+
+#ifdef ZU_POISON_REGION
+  // Each text begins a granule of the sanitizer's, so that the bytes after it stay poisoned;
+  // the room is whole granules, so that no text begins beyond it.
+  static size_t aligned(size_t offset) noexcept { return (offset + 7) & ~size_t{7}; }
+  static size_t whole_granules(size_t room) noexcept { return room & ~size_t{7}; }
+  void poison() noexcept { ASAN_POISON_MEMORY_REGION(start_, room_); }
+  static void unpoison(char *text, size_t n) noexcept { ASAN_UNPOISON_MEMORY_REGION(text, n); }
+#else
+  static size_t aligned(size_t offset) noexcept { return offset; }
+  static size_t whole_granules(size_t room) noexcept { return room; }
+  void poison() noexcept {}
+  static void unpoison(char *, size_t) noexcept {}
+#endif
 
   char *start_;
   size_t room_;
