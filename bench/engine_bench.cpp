@@ -4,18 +4,17 @@
 #include <benchmark/benchmark.h>
 #include <stdarg.h>
 #include <stdio.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include "bump_heap.h"
-#include "mix.h"
+#include "kinds.h"
 #include "stdout_to_null.h"
 #include "zu_printf.h"
 
 namespace {
 
 int print_mix() {
-  return zu_printf(ZU_MIX_FORMAT ZU_MIX(ZU_MIX_ARGUMENTS));
+  return zu_printf(ZU_KIND_FORMAT(ZU_MIX) ZU_KIND_ARGUMENTS(ZU_MIX));
 }
 
 // 1. The whole mix through zu_printf, one write(2) per byte, to /dev/null.
@@ -39,58 +38,48 @@ void BM_OneByteWrites(benchmark::State &state) {
 }
 BENCHMARK(BM_OneByteWrites);
 
-// The engine's stages for one word, as zu_printf runs them, without the writes: cut,
-// split, convert and shape, then free. Returns the size it would write.
-int engine_word(const char *format, ...) {
+// The engine's driver over the whole format, its words handed to a destination that
+// takes them and keeps nothing: the engine's work without the writes. The output's
+// length.
+int engine_words(const char *format, ...) {
+  zu::Output discard;
+  discard.put = [](zu::Output *, const char *, int) noexcept { return true; };
   va_list ap;
   va_start(ap, format);
-  const char *cursor = format;
-  char *s = zu::next_word(&cursor);
-  char *type = zu::specifier(s);
-  int size = 0;
-  if (type != nullptr) s = zu::convert_with_flags(s, &ap, type, &size);
-  free(type);
-  free(s);
+  const int length = zu::print_to(&discard, format, ap);
   va_end(ap);
-  return size;
+  return length;
 }
 
-#define ZU_ENGINE_WORD(word, ...) size += engine_word(word __VA_OPT__(, __VA_ARGS__));
-#define ZU_SNPRINTF_WORD(word, ...) \
-  size += snprintf(buffer, sizeof buffer, word __VA_OPT__(, __VA_ARGS__));
-
-// 3. Every word of the mix through the engine's stages.
-void BM_EngineWords(benchmark::State &state) {
-  for (auto _ : state) {
-    int size = 0;
-    ZU_MIX(ZU_ENGINE_WORD)
-    benchmark::DoNotOptimize(size);
-  }
+int engine_mix() {
+  return engine_words(ZU_KIND_FORMAT(ZU_MIX) ZU_KIND_ARGUMENTS(ZU_MIX));
 }
-BENCHMARK(BM_EngineWords);
+
+// 3. The mix through the engine's driver.
+void BM_EngineMix(benchmark::State &state) {
+  for (auto _ : state) benchmark::DoNotOptimize(engine_mix());
+}
+BENCHMARK(BM_EngineMix);
 
 // 2. The same, with malloc and free taking next to no time: the engine's own work.
-void BM_EngineWordsOwnWork(benchmark::State &state) {
+void BM_EngineMixOwnWork(benchmark::State &state) {
   zu_bench::BumpHeap heap;
   for (auto _ : state) {
-    int size = 0;
-    ZU_MIX(ZU_ENGINE_WORD)
-    benchmark::DoNotOptimize(size);
+    benchmark::DoNotOptimize(engine_mix());
     heap.reset();
   }
 }
-BENCHMARK(BM_EngineWordsOwnWork);
+BENCHMARK(BM_EngineMixOwnWork);
 
-// 2 and 3. Every word of the mix through the C library's snprintf into a buffer.
-void BM_SnprintfWords(benchmark::State &state) {
-  char buffer[64];
+// 2 and 3. The mix through the C library's snprintf into a buffer.
+void BM_SnprintfMix(benchmark::State &state) {
+  char buffer[zu_bench::kBufferSize];
   for (auto _ : state) {
-    int size = 0;
-    ZU_MIX(ZU_SNPRINTF_WORD)
-    benchmark::DoNotOptimize(size);
-    benchmark::DoNotOptimize(buffer);
+    benchmark::DoNotOptimize(
+        snprintf(buffer, sizeof buffer, ZU_KIND_FORMAT(ZU_MIX) ZU_KIND_ARGUMENTS(ZU_MIX)));
+    benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_SnprintfWords);
+BENCHMARK(BM_SnprintfMix);
 
 }  // namespace

@@ -1,40 +1,33 @@
 // SPDX-License-Identifier: MIT
-// One zu_printf call of the mix and one snprintf call of the same format, each in a
-// function of its own, for callgrind to count (bench/run collects in those two functions
-// only). Each is called once before, so that the counted call finds the symbols bound,
-// the heap set up and the caches of the C library warm.
-#include <stdio.h>
-
+// What callgrind counts for bench/run, each call made once before it is counted, so that
+// the counted call finds the symbols bound, the heap set up and the caches of each library
+// warm. Figure 4: count_zu_printf, one zu_printf call of the mix to /dev/null. Figure 5:
+// count_kinds, one call of every kind of format through each library, each in a function
+// of its own (peers.h). Fails, as the timed benchmarks do, when the libraries disagree.
 #include "libzu.h"
-#include "mix.h"
+#include "peers.h"
 #include "stdout_to_null.h"
 
 extern "C" {
 
 __attribute__((noinline)) int count_zu_printf() {
-  return zu_printf(ZU_MIX_FORMAT ZU_MIX(ZU_MIX_ARGUMENTS));
+  return zu_printf(ZU_KIND_FORMAT(ZU_MIX) ZU_KIND_ARGUMENTS(ZU_MIX));
 }
 
-__attribute__((noinline)) int count_snprintf(char *buffer, size_t size) {
-  return snprintf(buffer, size, ZU_MIX_FORMAT ZU_MIX(ZU_MIX_ARGUMENTS));
+__attribute__((noinline)) void count_kinds(char *buffer) {
+  for (size_t k = 0; k < zu_bench::kKindCount; k++) {
+    for (zu_bench::Print print : zu_bench::kKinds[k].print) print(buffer, zu_bench::kBufferSize);
+  }
 }
 
 }  // extern "C"
 
-namespace {
-
-__attribute__((noinline)) void warm_up(char *buffer, size_t size) {
-  zu_printf(ZU_MIX_FORMAT ZU_MIX(ZU_MIX_ARGUMENTS));
-  snprintf(buffer, size, ZU_MIX_FORMAT ZU_MIX(ZU_MIX_ARGUMENTS));
-}
-
-}  // namespace
-
 int main() {
+  if (!zu_bench::libraries_agree()) return 1;
+  char buffer[zu_bench::kBufferSize];
   const zu_bench::StdoutToNull to_null;
-  char buffer[256];
-  warm_up(buffer, sizeof buffer);
-  const int printed = count_zu_printf();
-  const int formatted = count_snprintf(buffer, sizeof buffer);
-  return printed == formatted ? 0 : 1;
+  const int warm = zu_printf(ZU_KIND_FORMAT(ZU_MIX) ZU_KIND_ARGUMENTS(ZU_MIX));
+  const int counted = count_zu_printf();
+  count_kinds(buffer);
+  return warm == counted ? 0 : 1;
 }

@@ -23,7 +23,9 @@ extern "C" {
 #endif
 
 /* The compiler's printf format check reads the C library's format language, not this one:
- * it warns on some correct formats ('%5%', '% x') and misses some that fail ('%f', '%n');
+ * it warns on some correct formats ('%5%', '% x') and misses some that fail ('%f', '%n').
+ * Worst, it passes '%zu', '%jd', '%td', '%Lf' and '%qd', which this language prints as text
+ * fetching nothing, so every later conversion reads the wrong argument (a '%s' may crash);
  * zu_printf(3) lists them. Define ZU_NO_FORMAT_ATTRIBUTE before including this header to
  * turn the check off; from C++, libzu.hpp checks this language itself. */
 #if (defined(__GNUC__) || defined(__clang__)) && !defined(ZU_NO_FORMAT_ATTRIBUTE)

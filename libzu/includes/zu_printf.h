@@ -47,7 +47,7 @@ int width_precision(const char *s) noexcept;
 
 // Where the words of one call go: a file descriptor, a bounded buffer or a growing block.
 // put takes the size bytes of a word's final text, NUL bytes included, and returns false
-// when it cannot (out of memory). The other fields belong to the destination behind put;
+// when it cannot (out of memory, or a write failed), errno telling why. The other fields belong to the destination behind put;
 // each routine of the family fills in those its put reads.
 struct Output {
   bool (*put)(Output *out, const char *text, int size) noexcept = nullptr;
@@ -58,7 +58,8 @@ struct Output {
 };
 
 // The words of format, with their conversions from a copy of ap, handed to out: the
-// length of the whole output, or -1.
+// length of the whole output, or -1 with errno set: EINVAL for a refused word, EOVERFLOW
+// for a field or a length beyond an int, ENOMEM, or the error of a failed write.
 int print_to(Output *out, const char *format, va_list ap) noexcept;
 // The words of the format at cursor, with their conversions from ap, handed to out: the
 // length of the whole output, or -1.
@@ -66,7 +67,8 @@ int print_words(const char *cursor, va_list *ap, Output *out) noexcept;
 // Hands the first size bytes of s to out and frees type and s: the number of bytes
 // handed, or -1 when out could not take them.
 int put_word(Output *out, char *s, char *type, int size) noexcept;
-// To out->fd, one write(2) of one byte for every byte.
+// To out->fd, one write(2) of one byte for every byte; false at the first byte that
+// cannot be written (see write_byte), the bytes before it written.
 bool put_to_fd(Output *out, const char *text, int size) noexcept;
 // Into out->buffer, as far as it fits before the terminator's byte; the rest only counts.
 bool put_in_buffer(Output *out, const char *text, int size) noexcept;

@@ -5,6 +5,7 @@
 #ifndef ZU_WORDS_H
 #define ZU_WORDS_H
 
+#include <errno.h>
 #include <limits.h>
 #include <stdlib.h>
 
@@ -41,7 +42,10 @@ inline char *cut_word(const char **string) noexcept {
   const char *cursor = *string;
   if (cursor[0] == '\0') return nullptr;
   const int n = length_of_word(cursor);
-  if (n < 0) return nullptr;
+  if (n < 0) {
+    errno = EOVERFLOW;
+    return nullptr;
+  }
   auto *word = static_cast<char *>(malloc(static_cast<size_t>(n) + 1));
   if (word == nullptr) return nullptr;
   zu_memmove(word, cursor, static_cast<size_t>(n));

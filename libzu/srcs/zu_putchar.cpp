@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: MIT
+#include <errno.h>
 #include <unistd.h>
 
 #include "libzu.h"
+#include "zu_write.h"
 
 void zu_putchar(char c) noexcept {
-  // The result is not examined: the byte counts as written, with no retry.
-  [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, &c, 1);
+  // There is no result to report a failure with. errno is kept as it was, so that a
+  // signal handler writing with this leaves the interrupted flow's errno alone.
+  const int kept = errno;
+  zu::write_byte(STDOUT_FILENO, &c);
+  errno = kept;
 }

@@ -157,10 +157,11 @@ std::optional<int> Child::wait() {
     if (Clock::now() >= deadline) return std::nullopt;
     read_some(deadline);
   }
-  // The pipes close as the child ends; its wait status can come a moment later.
+  // The pipes close as the child ends; its wait status can come a moment later. Asked
+  // often: the signal benchmarks wait here once an exchange, which takes about 1 ms.
   while (running()) {
     if (Clock::now() > deadline) return std::nullopt;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::microseconds(50));
   }
   return status_;
 }

@@ -1,7 +1,7 @@
 /* SPDX-License-Identifier: MIT */
-/* The parent project's own server: a C program on libzu. */
-#include "libzu.h"
+/* The parent project's own server: a C program on its own library. */
+int greet(int number);
 
 int main(void) {
-  return zu_printf("the parent's server, %d\n", 42) == 24 ? 0 : 1;
+  return greet(42) == 24 ? 0 : 1;
 }

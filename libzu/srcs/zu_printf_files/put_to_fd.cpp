@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include <unistd.h>
-
 #include "zu_printf.h"
+#include "zu_write.h"
 
 bool zu::put_to_fd(Output *out, const char *text, int size) noexcept {
-  // The results are not examined: each byte counts as written, with no retry.
+  // A byte that cannot be written ends the output: nothing after it is tried.
   for (int i = 0; i < size; i++) {
-    [[maybe_unused]] const ssize_t written = write(out->fd, text + i, 1);
+    if (!write_byte(out->fd, text + i)) return false;
   }
   return true;
 }

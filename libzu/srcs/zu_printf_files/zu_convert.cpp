@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include <errno.h>
 #include <stdint.h>
 #include <stdlib.h>
 
@@ -114,6 +115,8 @@ char *zu_convert(va_list *ap, const char *type, char **s) noexcept {
     return unsigned_print(*letter, va_arg(*ap, unsigned int));
   }
   if (find_char(type, '%') != nullptr) return zu_strdup("%");
+  // No conversion letter, or one the language refuses (e, f, g, n).
+  errno = EINVAL;
   return nullptr;
 }
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include <errno.h>
 #include <limits.h>
 #include <stdlib.h>
 
@@ -51,15 +52,16 @@ char *zu_space(const char *s, char *print, const char *type, int *size) noexcept
     print[0] = ' ';
     return print;
   }
-  if (*size == INT_MAX) {
+  // A left-justified text keeps its width: the pad space pushed out is not written. Only
+  // a text that grows can pass an int.
+  const bool keeps_size = left && *size > 0 && print[*size - 1] == ' ';
+  if (*size == INT_MAX && !keeps_size) {
+    errno = EOVERFLOW;
     free(print);
     return nullptr;
   }
-  const bool ends_with_pad = *size > 0 && print[*size - 1] == ' ';
   if ((print = zu_concat_free(zu_strdup(" "), print)) == nullptr) return nullptr;
-  *size += 1;
-  // A left-justified text keeps its width: the pad space pushed out is not written.
-  if (left && ends_with_pad) *size -= 1;
+  if (!keeps_size) *size += 1;
   return print;
 }
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include <errno.h>
 #include <limits.h>
 #include <stdlib.h>
 
@@ -69,6 +70,7 @@ char *precision_int(char *print, int precision) noexcept {
   const long wanted = static_cast<long>(precision) + static_cast<long>(sign);
   if (wanted <= static_cast<long>(length)) return print;
   if (wanted > INT_MAX) {
+    errno = EOVERFLOW;
     free(print);
     return nullptr;
   }
@@ -91,6 +93,7 @@ char *zu_precision(char *s, char *print, const char *type) noexcept {
   const char *dot = find_char(s, '.');
   if (dot == nullptr) return print;
   if (!field_fits(dot + 1)) {
+    errno = EOVERFLOW;
     free(print);
     return nullptr;
   }
@@ -154,6 +157,7 @@ inline char *padded_to_width(char *s, char *print, int *size, const char *type) 
   // without width digits the head ends at w, or a '.' stands there, and the width is 0.
   unsigned long magnitude = 0;
   if (length > INT_MAX || !field_fits(s + w, &magnitude)) {
+    errno = EOVERFLOW;
     free(print);
     return nullptr;
   }

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include <errno.h>
 #include <limits.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -122,6 +123,7 @@ int print_words(const char *cursor, va_list *ap, Output *out) noexcept {
     }
     // The result is an int: a total beyond it fails before anything of the word is handed on.
     if (size > INT_MAX - length) {
+      errno = EOVERFLOW;
       free(type);
       free(s);
       return -1;
