@@ -4,6 +4,12 @@
 
 #include "libzu.h"
 
+static int count_bytes(void *context, const char *bytes, size_t count) {
+  (void)bytes;
+  *(size_t *)context += count;
+  return 0;
+}
+
 int main(void) {
   char *hex = zu_convertbase_free(zu_utoa(255), "0123456789", "0123456789abcdef");
   char *line = zu_concat_free(hex, zu_strdup(" "));
@@ -23,5 +29,9 @@ int main(void) {
     return 1;
   zu_dprintf(1, "%s\n", ok);
   free(ok);
+  /* The caller's own destination: the bytes counted in pieces. */
+  size_t counted = 0;
+  if (zu_cbprintf(count_bytes, &counted, "%s|%d", "abc", 42) != 6 || counted != 6)
+    return 1;
   return 0;
 }

@@ -71,7 +71,8 @@ for name in server client; do
   [ ! -e "$prefix/bin/$name" ] && [ ! -e "$prefix/$man/man1/$name.1.gz" ] ||
     fail "$name is installed under its bare name"
 done
-for name in zu_vprintf zu_dprintf zu_vdprintf zu_snprintf zu_vsnprintf zu_asprintf zu_vasprintf; do
+for name in zu_vprintf zu_dprintf zu_vdprintf zu_snprintf zu_vsnprintf zu_asprintf zu_vasprintf \
+    zu_cbprintf zu_vcbprintf; do
   [ "$(gzip -dc "$prefix/$man/man3/$name.3.gz")" = '.so man3/zu_printf.3' ] ||
     fail "$man/man3/$name.3.gz is not installed as a link to zu_printf(3)"
 done
@@ -84,8 +85,7 @@ done
 # followed as far as it goes.
 wanted=""
 queue="libzu.h libzu.hpp"
-while [ -n "$queue" ]; do
-  set -- $queue
+while set -- $queue && [ $# -gt 0 ]; do
   header=$1
   shift
   queue=$*

@@ -118,6 +118,19 @@ int zu_vsnprintf(char *buf, size_t n, const char *format, va_list ap) ZU_NOEXCEP
 int zu_asprintf(char **out, const char *format, ...) ZU_NOEXCEPT ZU_PRINTF_LIKE(2, 3);
 /* As zu_asprintf, with the arguments taken from ap. */
 int zu_vasprintf(char **out, const char *format, va_list ap) ZU_NOEXCEPT ZU_PRINTF_LIKE(2, 0);
+/* Receives the next count bytes of a zu_cbprintf call's output (count > 0; NUL bytes of a
+ * %c of 0 among them) with the context the call was given; returns 0 to go on, anything
+ * else to stop the call. */
+typedef int (*zu_put_function)(void *context, const char *bytes, size_t count);
+/* Hands the bytes zu_printf would write to put, in order and in pieces (a word's text at a
+ * time), and allocates nothing beyond what zu_printf allocates. Returns their number, or -1
+ * when a conversion fails, when put is null (errno EINVAL) or when put returns nonzero:
+ * then errno holds what put left in it, and put is not called again. Writes nothing. */
+int zu_cbprintf(zu_put_function put, void *context, const char *format, ...) ZU_NOEXCEPT
+    ZU_PRINTF_LIKE(3, 4);
+/* As zu_cbprintf, with the arguments taken from ap. */
+int zu_vcbprintf(zu_put_function put, void *context, const char *format, va_list ap) ZU_NOEXCEPT
+    ZU_PRINTF_LIKE(3, 0);
 
 #ifdef __cplusplus
 }

@@ -10,16 +10,36 @@
 // that is not what its conversion fetches: an integer of int's width for '*' and for d, i,
 // c, u, x, X without 'l', of long's width with 'l' (signed or unsigned; char, short and
 // bool promote to an int), a char*, a const char* or a null pointer for s, an object
-// pointer or a null pointer for p. The calls then cost what the C calls cost.
+// pointer or a null pointer for p. The calls then cost what the C calls cost. A C length
+// letter that this language lacks (z, j, t, L, q) is refused too: the word before it would
+// print as text or fail.
+//
+//   std::string line = zu::format("%s=%d", key, value);         // on zu_vcbprintf
+//   zu::format_to(std::back_inserter(bytes), "%#lx", mask);      // any output iterator
+//
+// zu::format and zu::format_to report a failing call (-1: a run-time format that fails,
+// more than 2147483647 bytes, no memory) as a std::system_error of errno's code, and pass
+// on what the string or the iterator throws; built without exceptions, they end the
+// program with std::abort(), as the standard library does when it cannot throw.
 #ifndef LIBZU_HPP
 #define LIBZU_HPP
 
+#if __cplusplus < 202002L
+#error "libzu.hpp needs C++20 (-std=c++20, or CMake's cxx_std_20); libzu.h serves C and older C++"
+#else
+
+#include <cerrno>
 #include <cstdarg>
 #include <cstddef>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <system_error>
 #include <type_traits>
 #include <utility>
 
 #include "libzu.h"
+#include "libzu_grammar.hpp"
 
 namespace zu {
 
@@ -86,6 +106,8 @@ enum class problem : unsigned char {
   needs_unsigned_long,
   needs_string,
   needs_pointer,
+  c_length_letter_as_text,
+  c_length_letter_fails,
 };
 
 // The first problem of a format: the offset of its word and the index of its argument.
@@ -95,16 +117,30 @@ struct verdict {
   int argument;
 };
 
-constexpr bool in_class(char c, const char *class_chars) noexcept {
-  if (c == '\0') return false;  // the terminator belongs to no class
-  for (; *class_chars != '\0'; class_chars++) {
-    if (*class_chars == c) return true;
+// Whether c is one of letters (never NUL).
+constexpr bool is_one_of(char c, const char *letters) noexcept {
+  if (c == '\0') return false;
+  for (; *letters != '\0'; letters++) {
+    if (*letters == c) return true;
   }
   return false;
 }
 
-// A '%' word as the engine cuts it: its length, its stars, whether its fields fit an int,
-// whether its type holds an 'l', and its conversion letter ('\0' for none).
+// Whether the digits of the field from field to end (after its '*', if any) make a value
+// that fits an int, which is what the engine checks of them.
+constexpr bool field_fits(const char *field, const char *end) noexcept {
+  if (*field == '*') field++;
+  unsigned long long value = 0;
+  for (; field < end; field++) {
+    value = value * 10 + static_cast<unsigned long long>(*field - '0');
+    if (value > 2147483647ULL) return false;
+  }
+  return true;
+}
+
+// What the check needs of a '%' word as the engine cuts it: its length, its stars, whether
+// its fields fit an int, whether its type holds an 'l', and its conversion letter ('\0' for
+// none).
 struct word_shape {
   int length;
   int stars;
@@ -114,42 +150,27 @@ struct word_shape {
   char letter;
 };
 
-// Reads a width or precision field at s + i (an optional '*', then digits), counting its
-// star; whether its digits fit an int is what the engine checks of it.
-constexpr int read_field(const char *s, int i, int &stars, bool &fits) noexcept {
-  if (s[i] == '*') {
-    stars++;
-    i++;
-  }
-  unsigned long long value = 0;
-  for (; in_class(s[i], "0123456789"); i++) {
-    value = value * 10 + static_cast<unsigned long long>(s[i] - '0');
-    if (value > 2147483647ULL) {
-      fits = false;
-      value = 2147483647ULL;  // held there, so that no digit can overflow it
-    }
-  }
-  return i;
-}
-
-constexpr word_shape cut_percent_word(const char *s) noexcept {
-  word_shape shape{1, 0, true, true, false, '\0'};
-  int i = 1;
-  while (in_class(s[i], "#0- +'")) i++;
-  i = read_field(s, i, shape.stars, shape.width_fits);
-  if (s[i] == '.') i = read_field(s, i + 1, shape.stars, shape.precision_fits);
-  for (; in_class(s[i], "hl"); i++) shape.wide = shape.wide || s[i] == 'l';
-  if (in_class(s[i], "diuxXcspefgn%")) shape.letter = s[i++];
-  shape.length = i;
+constexpr word_shape shape_of(const char *s) noexcept {
+  PercentWord word{};
+  word_shape shape{};
+  shape.length = length_of_word(s, word);
+  const bool precision = word.precision_end > word.width_end;
+  shape.stars =
+      (s[word.flags_end] == '*' ? 1 : 0) + (precision && s[word.width_end + 1] == '*' ? 1 : 0);
+  shape.width_fits = field_fits(s + word.flags_end, s + word.width_end);
+  shape.precision_fits = !precision || field_fits(s + word.width_end + 1, s + word.precision_end);
+  for (long i = word.precision_end; i < word.lengths_end; i++)
+    shape.wide = shape.wide || s[i] == 'l';
+  shape.letter = shape.length > word.lengths_end ? s[word.lengths_end] : '\0';
   return shape;
 }
 
 // The value a conversion letter fetches; false for '%', which fetches nothing.
 constexpr bool value_fetch(char letter, bool wide, fetch &what) noexcept {
   if (letter == '%') return false;
-  if (in_class(letter, "dic")) {
+  if (is_one_of(letter, "dic")) {
     what = wide ? fetch::long_value : fetch::int_value;
-  } else if (in_class(letter, "uxX")) {
+  } else if (is_one_of(letter, "uxX")) {
     what = wide ? fetch::unsigned_long_value : fetch::unsigned_value;
   } else {
     what = letter == 's' ? fetch::string : fetch::pointer;
@@ -202,7 +223,7 @@ constexpr problem mismatch(fetch what) noexcept {
 constexpr problem check_conversion(const word_shape &shape, const argument_type *given, int count,
                                    int &next) noexcept {
   if (shape.letter == '\0') return problem::no_conversion_letter;
-  if (in_class(shape.letter, "efgn")) return problem::unsupported_conversion;
+  if (is_one_of(shape.letter, "efgn")) return problem::unsupported_conversion;
   for (int star = 0; star < shape.stars; star++, next++) {
     if (next == count) return problem::too_few_arguments;
     if (!accepts(fetch::star, given[next])) return problem::star_needs_int;
@@ -218,65 +239,85 @@ constexpr problem check_conversion(const word_shape &shape, const argument_type 
   return problem::none;
 }
 
-// Checks a whole format against the types of its count arguments. Literal words are
-// skipped: a run of text, the '%' alone and '%%'.
+// Checks a whole format against the types of its count arguments, word by word as the
+// engine cuts it. Literal words are skipped: a run of text, the '%' alone and '%%'.
 constexpr verdict check_format(const char *format, const argument_type *given, int count) noexcept {
   int next = 0;
   int at = 0;
-  while (format[at] != '\0') {
-    if (format[at] != '%') {
-      at++;
-      continue;
+  for (; format[at] != '\0'; at += length_of_word(format + at)) {
+    if (format[at] != '%') continue;
+    const word_shape shape = shape_of(format + at);
+    // A length letter of the C library that this language lacks ends the word before it.
+    if (shape.letter == '\0' && is_one_of(format[at + shape.length], "zjtLq")) {
+      const bool alone = shape.length == 1;
+      return {alone ? problem::c_length_letter_as_text : problem::c_length_letter_fails, at, next};
     }
-    const word_shape shape = cut_percent_word(format + at);
     const bool literal = shape.length == 1 || format[at + 1] == '%';
     if (!literal) {
       const problem found = check_conversion(shape, given, count, next);
       if (found != problem::none) return {found, at, next};
     }
-    at += shape.length;
   }
   if (next < count) return {problem::too_many_arguments, at, next};
   return {problem::none, at, next};
 }
 
-// Not constexpr, and never defined: calling it while a format is checked stops the
-// compilation, and the diagnostic shows the line of the call with its message.
-void refused_format(const char *message, const char *word);
+// Not constexpr, and never defined: calling one while a format is checked stops the
+// compilation. Each is named after its problem, so that the first line of the diagnostic
+// says it in words; the notes under it show the format and the call of report(), with the
+// word refused (a pointer into the format) and the argument (counted from 1).
+void zu_printf_converts_no_e_f_g_or_n_so_the_call_would_fail(const char *word, int argument);
+void this_word_has_no_conversion_letter_so_the_call_would_fail(const char *word, int argument);
+void this_words_width_field_exceeds_2147483647(const char *word, int argument);
+void this_words_precision_field_exceeds_2147483647(const char *word, int argument);
+void too_few_arguments_this_word_fetches_one_more(const char *word, int argument);
+void too_many_arguments_the_format_fetches_fewer(const char *word, int argument);
+void a_star_fetches_an_int_give_an_integer_as_wide(const char *word, int argument);
+void d_i_c_without_l_fetch_an_int_give_an_integer_as_wide(const char *word, int argument);
+void d_i_c_with_l_fetch_a_long_give_an_integer_as_wide(const char *word, int argument);
+void u_x_X_without_l_fetch_unsigned_int_give_an_integer_as_wide(const char *word, int argument);
+void u_x_X_with_l_fetch_unsigned_long_give_an_integer_as_wide(const char *word, int argument);
+void s_fetches_a_string_a_char_pointer_a_const_char_pointer_or_null(const char *word, int argument);
+void p_fetches_a_pointer_an_object_pointer_or_null(const char *word, int argument);
+void z_j_t_L_q_are_no_length_letters_of_zu_printf_this_word_prints_as_text(const char *word,
+                                                                           int argument);
+void z_j_t_L_q_are_no_length_letters_of_zu_printf_so_the_call_would_fail(const char *word,
+                                                                         int argument);
 
-// word points into the format at the word refused; argument counts from 1.
 consteval void report(problem found, const char *word, int argument) {
-  (void)argument;  // shown with the other values of the call in the diagnostic
   switch (found) {
     case problem::none:
       return;
     case problem::unsupported_conversion:
-      return refused_format("zu_printf converts no e, f, g or n: the call would fail", word);
+      return zu_printf_converts_no_e_f_g_or_n_so_the_call_would_fail(word, argument);
     case problem::no_conversion_letter:
-      return refused_format("this word has no conversion letter: the call would fail", word);
+      return this_word_has_no_conversion_letter_so_the_call_would_fail(word, argument);
     case problem::width_too_large:
-      return refused_format("this word's width field exceeds 2147483647", word);
+      return this_words_width_field_exceeds_2147483647(word, argument);
     case problem::precision_too_large:
-      return refused_format("this word's precision field exceeds 2147483647", word);
+      return this_words_precision_field_exceeds_2147483647(word, argument);
     case problem::too_few_arguments:
-      return refused_format("too few arguments: this word fetches one more", word);
+      return too_few_arguments_this_word_fetches_one_more(word, argument);
     case problem::too_many_arguments:
-      return refused_format("too many arguments: the format fetches fewer", word);
+      return too_many_arguments_the_format_fetches_fewer(word, argument);
     case problem::star_needs_int:
-      return refused_format("a '*' fetches an int: give an integer as wide", word);
+      return a_star_fetches_an_int_give_an_integer_as_wide(word, argument);
     case problem::needs_int:
-      return refused_format("d, i, c without 'l' fetch an int: give an integer as wide", word);
+      return d_i_c_without_l_fetch_an_int_give_an_integer_as_wide(word, argument);
     case problem::needs_long:
-      return refused_format("d, i, c with 'l' fetch a long: give an integer as wide", word);
+      return d_i_c_with_l_fetch_a_long_give_an_integer_as_wide(word, argument);
     case problem::needs_unsigned:
-      return refused_format("u, x, X without 'l' fetch unsigned int: give an integer as wide",
-                            word);
+      return u_x_X_without_l_fetch_unsigned_int_give_an_integer_as_wide(word, argument);
     case problem::needs_unsigned_long:
-      return refused_format("u, x, X with 'l' fetch unsigned long: give an integer as wide", word);
+      return u_x_X_with_l_fetch_unsigned_long_give_an_integer_as_wide(word, argument);
     case problem::needs_string:
-      return refused_format("s fetches a string: a char*, a const char* or null", word);
+      return s_fetches_a_string_a_char_pointer_a_const_char_pointer_or_null(word, argument);
     case problem::needs_pointer:
-      return refused_format("p fetches a pointer: an object pointer or null", word);
+      return p_fetches_a_pointer_an_object_pointer_or_null(word, argument);
+    case problem::c_length_letter_as_text:
+      return z_j_t_L_q_are_no_length_letters_of_zu_printf_this_word_prints_as_text(word, argument);
+    case problem::c_length_letter_fails:
+      return z_j_t_L_q_are_no_length_letters_of_zu_printf_so_the_call_would_fail(word, argument);
   }
 }
 
@@ -315,10 +356,79 @@ inline int allocate(char **out, const char *format, ...) noexcept {
   va_end(ap);
   return length;
 }
+inline int call_back(zu_put_function put, void *context, const char *format, ...) noexcept {
+  va_list ap;
+  va_start(ap, format);
+  const int length = zu_vcbprintf(put, context, format, ap);
+  va_end(ap);
+  return length;
+}
 // NOLINTEND(cert-dcl50-cpp)
 #if defined(__GNUC__) || defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
+
+// Whether the engine can fetch an argument of type T: an integer, a string or a pointer.
+template <class T>
+inline constexpr bool fetchable = classify<T>().kind != argument_class::other;
+
+template <class T>
+constexpr void fetchable_at_run_time() noexcept {
+  static_assert(fetchable<T>,
+                "zu::runtime: the engine fetches integers, strings and pointers only, and this "
+                "argument is none of them (a std::string gives its text with c_str())");
+}
+
+// An argument that the engine cannot fetch is passed on as 0: the call is refused
+// already, and a class type in the C calls' "..." would only add a second error.
+template <class T>
+constexpr auto passed(const T &argument) noexcept {
+  if constexpr (fetchable<T>) {
+    return argument;
+  } else {
+    return 0;
+  }
+}
+
+// One call's bytes, handed to sink(bytes, count) as the engine hands them on. What sink
+// throws cannot pass through the C call: it is kept, the call stopped, and thrown again.
+template <class Sink>
+class sink_call {
+ public:
+  explicit sink_call(Sink sink) : sink_(sink) {}
+
+  template <class... Args>
+  void run(const char *format, Args... args) {
+    if (call_back(put, this, format, args...) >= 0) return;
+#if defined(__cpp_exceptions)
+    if (thrown_) std::rethrow_exception(thrown_);
+    throw std::system_error(errno, std::generic_category(), "zu::format");
+#else
+    std::abort();
+#endif
+  }
+
+ private:
+  static int put(void *context, const char *bytes, std::size_t count) noexcept {
+    auto *self = static_cast<sink_call *>(context);
+#if defined(__cpp_exceptions)
+    try {
+      self->sink_(bytes, count);
+    } catch (...) {
+      self->thrown_ = std::current_exception();
+      return 1;
+    }
+#else
+    self->sink_(bytes, count);
+#endif
+    return 0;
+  }
+
+  Sink sink_;
+#if defined(__cpp_exceptions)
+  std::exception_ptr thrown_;
+#endif
+};
 
 }  // namespace detail
 
@@ -327,8 +437,9 @@ struct runtime_format {
   const char *text;
 };
 
-// Marks text as a run-time format: the call compiles whatever its arguments, and the
-// caller answers for them as for the C call.
+// Marks text as a run-time format: the call compiles with any arguments that the engine
+// can fetch (integers, strings, pointers), and the caller answers for their agreement with
+// the format as for the C call.
 [[nodiscard]] constexpr runtime_format runtime(const char *text) noexcept {
   return {text};
 }
@@ -344,7 +455,9 @@ class checked_format {
     const detail::verdict found = detail::check_format(text, given, count);
     detail::report(found.found, text + found.word, found.argument + 1);
   }
-  constexpr checked_format(runtime_format format) noexcept : text_(format.text) {}
+  constexpr checked_format(runtime_format format) noexcept : text_(format.text) {
+    (detail::fetchable_at_run_time<Args>(), ...);
+  }
 
   [[nodiscard]] constexpr const char *get() const noexcept {
     return text_;
@@ -355,35 +468,60 @@ class checked_format {
 };
 
 // The format of a call with the arguments args: their types are taken from the arguments,
-// never from the format.
+// never from the format, as they are passed on: a wrapper that forwards A&&... gives
+// references and cv-qualified types, read as the values they pass (an int& as an int, a
+// char array as a char*).
 template <class... Args>
-using format_string = checked_format<std::type_identity_t<Args>...>;
+using format_string = checked_format<std::decay_t<Args>...>;
 
 // As zu_printf.
 template <class... Args>
 inline int printf(format_string<Args...> format, Args... args) noexcept {
-  return detail::print(format.get(), args...);
+  return detail::print(format.get(), detail::passed(args)...);
 }
 
 // As zu_dprintf.
 template <class... Args>
 inline int dprintf(int fd, format_string<Args...> format, Args... args) noexcept {
-  return detail::print_to(fd, format.get(), args...);
+  return detail::print_to(fd, format.get(), detail::passed(args)...);
 }
 
 // As zu_snprintf.
 template <class... Args>
 inline int snprintf(char *buf, std::size_t n, format_string<Args...> format,
                     Args... args) noexcept {
-  return detail::store(buf, n, format.get(), args...);
+  return detail::store(buf, n, format.get(), detail::passed(args)...);
 }
 
 // As zu_asprintf.
 template <class... Args>
 inline int asprintf(char **out, format_string<Args...> format, Args... args) noexcept {
-  return detail::allocate(out, format.get(), args...);
+  return detail::allocate(out, format.get(), detail::passed(args)...);
+}
+
+// The bytes of zu_printf as a std::string. A failing call throws (see the top of this file).
+template <class... Args>
+[[nodiscard]] std::string format(format_string<Args...> format, Args... args) {
+  std::string text;
+  detail::sink_call append(
+      [&text](const char *bytes, std::size_t count) { text.append(bytes, count); });
+  append.run(format.get(), detail::passed(args)...);
+  return text;
+}
+
+// The bytes of zu_printf written through the output iterator out; the iterator past the
+// last. A failing call throws (see the top of this file), its words before the failing one
+// written.
+template <class OutputIterator, class... Args>
+OutputIterator format_to(OutputIterator out, format_string<Args...> format, Args... args) {
+  detail::sink_call write([&out](const char *bytes, std::size_t count) {
+    for (std::size_t i = 0; i < count; i++) *out++ = bytes[i];
+  });
+  write.run(format.get(), detail::passed(args)...);
+  return out;
 }
 
 }  // namespace zu
 
+#endif  // C++20
 #endif

@@ -5,33 +5,29 @@
 // A conversion word is cut off the format (next_word), split into its head and its type
 // (specifier), converted into a raw print (zu_convert), shaped by the flag pipeline
 // (zu_flag_transform) and handed to the call's destination (put_word): a file descriptor,
-// a bounded buffer or a growing block. Every stage that takes a print owns it: it
-// returns the same block or a new one, and frees the print when it returns null.
+// a bounded buffer, a growing block or a caller's function. Every stage that takes a print
+// owns it: it returns the same block or a new one, and frees the print when it returns null.
 #ifndef ZU_PRINTF_H
 #define ZU_PRINTF_H
 
 #include <stdarg.h>
 
 #include "libzu.h"
+#include "libzu_grammar.hpp"
 #include "zu_length.h"
 #include "zu_search.h"
 
 namespace zu {
 
-inline constexpr char kDigits[] = "0123456789";
-
-// Whether c is one of the class's characters, as zu_strchr's search of its string answers,
-// NUL in no class: the table is made from the string at compile time.
-constexpr bool in_class(char c, const CharClass &chars) noexcept {
-  return chars.member[static_cast<unsigned char>(c)];
-}
-
-// The classes of the format language.
-inline constexpr CharClass kFlagChars = char_class("#0- +'");
-inline constexpr CharClass kDigitChars = char_class(kDigits);
-inline constexpr CharClass kLengthLetters = char_class("hl");
-inline constexpr CharClass kConversionLetters = char_class("diuxXcspefgn%");
-inline constexpr CharClass kHeadChars = char_class("#0- +'0123456789.*");
+// The classes and the word grammar of the format language, shared with libzu.hpp's check.
+using detail::char_class;
+using detail::CharClass;
+using detail::in_class;
+using detail::kConversionLetters;
+using detail::kDigitChars;
+using detail::kFlagChars;
+using detail::kHeadChars;
+using detail::kLengthLetters;
 
 // Segmentation.
 
@@ -45,16 +41,19 @@ int width_precision(const char *s) noexcept;
 
 // Driver.
 
-// Where the words of one call go: a file descriptor, a bounded buffer or a growing block.
-// put takes the size bytes of a word's final text, NUL bytes included, and returns false
-// when it cannot (out of memory, or a write failed), errno telling why. The other fields belong to the destination behind put;
-// each routine of the family fills in those its put reads.
+// Where the words of one call go: a file descriptor, a bounded buffer, a growing block or
+// a caller's function. put takes the size bytes of a word's final text, NUL bytes
+// included, and returns false when it cannot (out of memory, a write failed, or the
+// caller's function stopped the call), errno telling why. The other fields belong to the
+// destination behind put; each routine of the family fills in those its put reads.
 struct Output {
   bool (*put)(Output *out, const char *text, int size) noexcept = nullptr;
   int fd = -1;
   char *buffer = nullptr;
   size_t capacity = 0;  // bytes that buffer can hold, its terminator's included
   size_t stored = 0;    // bytes stored in buffer so far
+  zu_put_function callback = nullptr;
+  void *context = nullptr;  // handed to callback with every piece
 };
 
 // The words of format, with their conversions from a copy of ap, handed to out: the
@@ -75,6 +74,8 @@ bool put_in_buffer(Output *out, const char *text, int size) noexcept;
 // Onto the end of out->buffer, a heap block (or null) that grows geometrically and
 // keeps room for a terminator; false, the block unchanged, when it cannot grow.
 bool put_in_growing_block(Output *out, const char *text, int size) noexcept;
+// To out->callback with out->context; false when it asks to stop.
+bool put_to_callback(Output *out, const char *text, int size) noexcept;
 // Null for a literal word ('%%' edited into "%"); otherwise cuts the word down to its
 // head and returns its type as a new block (null too when that cannot be allocated).
 [[nodiscard]] char *specifier(char *s) noexcept;

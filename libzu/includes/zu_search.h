@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The byte search of zu_strchr in a form the compiler can inline, and the engine's class
-// tests, answered by a table that the same search fills in at compile time. Each routine
-// of the library is its own translation unit, so a call to zu_strchr is never inlined:
-// the engine makes hundreds of class tests and head searches for one call.
+// The byte search of zu_strchr in a form the compiler can inline. Each routine of the
+// library is its own translation unit, so a call to zu_strchr is never inlined: the engine
+// makes many head searches for one call. (The class tests answer from tables made at
+// compile time: libzu_grammar.hpp.)
 #ifndef ZU_SEARCH_H
 #define ZU_SEARCH_H
 
@@ -34,20 +34,6 @@ constexpr char *find_any(const char *s, const char *set) noexcept {
     }
   }
   return nullptr;
-}
-
-// The bytes of a class string, as a table of 256 answers: byte b is a member when the
-// search of the string finds it, NUL excepted (the search finds the string's terminator).
-struct CharClass {
-  bool member[256];
-};
-
-consteval CharClass char_class(const char *chars) {
-  CharClass table{};
-  for (int b = 1; b < 256; b++) {
-    table.member[b] = position_of(chars, static_cast<signed char>(b)) >= 0;
-  }
-  return table;
 }
 
 }  // namespace zu

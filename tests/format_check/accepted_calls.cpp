@@ -5,6 +5,9 @@
 
 #include <stdio.h>
 
+#include <iterator>
+#include <utility>
+
 #include "libzu.hpp"
 
 std::vector<Outcomes> cpp_calls() {
@@ -17,6 +20,28 @@ std::vector<Outcomes> cpp_calls() {
 }
 
 namespace {
+
+// A wrapper that forwards its arguments, as a user's logging function does: the format is
+// checked against the types it forwards, references and cv-qualifiers looked through.
+template <class... A>
+std::string logged(zu::format_string<A...> format, A &&...args) {
+  std::string text;
+  zu::format_to(std::back_inserter(text), format, std::forward<A>(args)...);
+  return text;
+}
+
+// The table's calls with zu::format, and with zu::format_to through the wrapper.
+struct Formatted {
+  std::string by_format, through_wrapper;
+};
+
+std::vector<Formatted> formatted_calls() {
+  std::vector<Formatted> formatted;
+#define ROW(...) formatted.push_back({zu::format(__VA_ARGS__), logged(__VA_ARGS__)});
+#include "accepted_calls.inc"
+#undef ROW
+  return formatted;
+}
 
 const char *const kFormats[] = {
 #define ROW(format, ...) format,
@@ -51,6 +76,22 @@ bool runtime_formats_pass() {
   return passed;
 }
 
+// Lvalues, const, volatile and an array through the wrapper.
+bool lvalues_through_a_wrapper_pass() {
+  int number = -5;
+  const long wide = 7;
+  volatile unsigned count = 3U;
+  char text[] = "ab";
+  const char *const pointer = text;
+  const std::string made =
+      logged("%d %ld %u %s %s %p", number, wide, count, text, pointer, &number);
+  char expected[64];
+  const int length =
+      zu_snprintf(expected, sizeof expected, "%d %ld %u %s %s %p", number, wide,
+                  static_cast<unsigned>(count), text, pointer, static_cast<void *>(&number));
+  return same("lvalues", "the wrapper", {static_cast<int>(made.size()), made}, {length, expected});
+}
+
 }  // namespace
 
 int main() {
@@ -66,6 +107,19 @@ int main() {
     passed = cpp[i].printed.result >= 0 && cpp[i].printed == cpp[i].dprinted &&
              cpp[i].printed == cpp[i].stored && cpp[i].printed == cpp[i].allocated && passed;
   }
+  const std::vector<Formatted> formatted = formatted_calls();
+  passed = passed && formatted.size() == cpp.size();
+  for (size_t i = 0; passed && i < cpp.size(); i++) {
+    const Outcome &stored = cpp[i].stored;
+    const Formatted &made = formatted[i];
+    passed = same(kFormats[i], "format", {static_cast<int>(made.by_format.size()), made.by_format},
+                  stored) &&
+             passed;
+    passed = same(kFormats[i], "format_to",
+                  {static_cast<int>(made.through_wrapper.size()), made.through_wrapper}, stored) &&
+             passed;
+  }
+  passed = lvalues_through_a_wrapper_pass() && passed;
   passed = runtime_formats_pass() && passed;
   printf("%zu calls: %s\n", cpp.size(), passed ? "passed" : "FAILED");
   return passed ? 0 : 1;

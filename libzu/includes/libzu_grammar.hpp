@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: MIT
+// The word grammar of the zu_printf format language, in one constexpr form: the engine
+// cuts its words with it at run time, and libzu.hpp's check reads a format with it at
+// compile time, so the two cannot disagree on where a word ends or what it holds.
+//
+// A word is a run of text up to the next '%', or a '%' word: the '%', any run of flag
+// characters, a width field, optionally a '.' and a precision field, any run of length
+// letters, and optionally a conversion letter, each part taken greedily and only in this
+// order. A field is an optional '*' and then digits.
+#ifndef LIBZU_GRAMMAR_HPP
+#define LIBZU_GRAMMAR_HPP
+
+#include <climits>
+
+namespace zu::detail {
+
+// The bytes of a class string as a table of 256 answers, made at compile time, so that a
+// class test costs one load; NUL belongs to no class.
+struct CharClass {
+  bool member[256];
+};
+
+consteval CharClass char_class(const char *chars) {
+  CharClass table{};
+  for (; *chars != '\0'; chars++) table.member[static_cast<unsigned char>(*chars)] = true;
+  return table;
+}
+
+constexpr bool in_class(char c, const CharClass &chars) noexcept {
+  return chars.member[static_cast<unsigned char>(c)];
+}
+
+// The classes of the format language.
+inline constexpr CharClass kFlagChars = char_class("#0- +'");
+inline constexpr CharClass kDigitChars = char_class("0123456789");
+inline constexpr CharClass kLengthLetters = char_class("hl");
+inline constexpr CharClass kConversionLetters = char_class("diuxXcspefgn%");
+// What the head of a conversion word is made of: flags, digits, '.' and '*'.
+inline constexpr CharClass kHeadChars = char_class("#0- +'0123456789.*");
+
+// The length of a width or precision field at s.
+constexpr int field_length(const char *s) noexcept {
+  int j = s[0] == '*' ? 1 : 0;
+  // Saturates: a word with such a field is longer than an int, and length_of_word says so.
+  while (j < INT_MAX && in_class(s[j], kDigitChars)) j++;
+  return j;
+}
+
+// Where each part of a '%' word ends, as offsets from its '%'. A part that is absent ends
+// where it would begin.
+struct PercentWord {
+  long flags_end;      // where the width field begins
+  long width_end;      // where the '.' of a precision field would stand
+  long precision_end;  // where the length letters begin; width_end without a '.'
+  long lengths_end;    // where the conversion letter would stand
+};
+
+// The length of the word at s: 0 at the end of the format, -1 when it exceeds an int; for a
+// '%' word, the ends of its parts in parts. Beyond INT_MAX the counting stops: such a word
+// is refused for its length alone.
+constexpr int length_of_word(const char *s, PercentWord &parts) noexcept {
+  if (s[0] == '\0') return 0;
+  long i = 1;
+  if (s[0] != '%') {
+    while (s[i] != '\0' && s[i] != '%' && i <= INT_MAX) i++;
+  } else {
+    while (i <= INT_MAX && in_class(s[i], kFlagChars)) i++;
+    parts.flags_end = i;
+    i += field_length(s + i);
+    parts.width_end = i;
+    if (s[i] == '.') i += 1 + field_length(s + i + 1);
+    parts.precision_end = i;
+    while (i <= INT_MAX && in_class(s[i], kLengthLetters)) i++;
+    parts.lengths_end = i;
+    if (in_class(s[i], kConversionLetters)) i++;
+  }
+  return i > INT_MAX ? -1 : static_cast<int>(i);
+}
+
+// The length alone, as the engine cuts its words: the parts' stores come to nothing.
+constexpr int length_of_word(const char *s) noexcept {
+  PercentWord parts{};
+  return length_of_word(s, parts);
+}
+
+}  // namespace zu::detail
+
+#endif
