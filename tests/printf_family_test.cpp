@@ -14,6 +14,7 @@
 #include "printf_support.h"
 #include "stdout_capture.h"
 #include "zu_printf.h"
+#include "unchecked_formats.h"
 
 using testing::AssertionFailure;
 using testing::AssertionResult;
@@ -22,16 +23,6 @@ using zu_test::HeapRecorder;
 using zu_test::StdoutCapture;
 
 namespace {
-
-// The formats here belong to this format language, which the compiler's printf checks do
-// not know: '%5%', the space flag on u, the '0' flag on p and s, a null %s, formats that
-// fail.
-#pragma GCC diagnostic ignored "-Wformat"
-#pragma GCC diagnostic ignored "-Wformat-security"
-#ifndef __clang__
-#pragma GCC diagnostic ignored "-Wformat-overflow"
-#pragma GCC diagnostic ignored "-Wformat-truncation"
-#endif
 
 // What zu_dprintf did to a file of its own, and to file descriptor 1.
 struct Dprinted {

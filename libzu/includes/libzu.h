@@ -82,7 +82,8 @@ char *zu_convertbase_free(char *nbr, const char *base_from, const char *base_to)
     ZU_OWNED;
 
 /* Direct output: one write(2) per byte to file descriptor 1, no allocation, safe in a
- * signal handler. */
+ * signal handler. A write interrupted by a signal is made again; any other failure is not
+ * reported, and errno is left as it was. */
 
 /* Writes the byte c. */
 void zu_putchar(char c) ZU_NOEXCEPT;
@@ -91,12 +92,15 @@ void zu_putchar(char c) ZU_NOEXCEPT;
 void zu_putnbrbase(int nbr, const char *base) ZU_NOEXCEPT;
 
 /* Formatted output: one format language and one engine for every destination. Each
- * routine allocates, so none is safe in a signal handler. A result that would exceed an
- * int fails with -1. */
+ * routine allocates, so none is safe in a signal handler. A call that fails returns -1
+ * and sets errno: EINVAL for a word the language refuses (no conversion letter, or e, f,
+ * g, n), EOVERFLOW for a field or a result beyond an int, ENOMEM when out of memory, and
+ * for a file descriptor the error of the write(2) that failed. */
 
 /* Writes string with its conversions filled in from the arguments to file descriptor 1,
- * one write(2) per byte; returns the number of bytes written, or -1 when a conversion
- * fails (the bytes before it stay written). */
+ * one write(2) per byte; returns the number of bytes written, or -1 when a conversion or
+ * a write fails (the bytes before it stay written, none after it is tried). A write
+ * interrupted by a signal is made again. */
 int zu_printf(const char *string, ...) ZU_NOEXCEPT ZU_PRINTF_LIKE(1, 2);
 /* As zu_printf, with the arguments taken from ap. */
 int zu_vprintf(const char *string, va_list ap) ZU_NOEXCEPT ZU_PRINTF_LIKE(1, 0);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "heap_recorder.h"
 
+#include <errno.h>
 #include <stdlib.h>
 
 #include <cassert>
@@ -69,6 +70,8 @@ extern "C" void *__wrap_malloc(size_t size) {
   }
   if (state.fail_at != 0 && index + 1 == state.fail_at) {
     state.injected = true;
+    // As the real one reports it: a caller may pass the cause on.
+    errno = ENOMEM;
     return nullptr;
   }
   void *block = __real_malloc(size);

@@ -1,0 +1,358 @@
+// SPDX-License-Identifier: MIT
+// Output to a file descriptor that fails: the call ends with -1 at the first byte that
+// cannot be written, errno as write(2) left it, the bytes before it written and nothing
+// after; a write interrupted by a signal is made again, so no byte is lost.
+#include <errno.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "heap_recorder.h"
+#include "libzu.h"
+#include "stdout_capture.h"
+
+using zu_test::HeapRecorder;
+using zu_test::WriteCounter;
+
+namespace {
+
+// Fifteen bytes in five words; the room for five bytes below ends in the second word.
+constexpr char kFormat[] = "key=%s, n=%3d\n";
+const std::string kText = "key=abc, n= 42\n";
+
+// What a zu_dprintf or zu_printf call on a failing descriptor did.
+struct Attempt {
+  int result;
+  int error;
+  int write_calls;  // on the descriptor; -1 for none
+  int live_blocks;
+};
+
+Attempt attempt(int fd, const std::function<int()> &call) {
+  HeapRecorder heap;
+  std::optional<WriteCounter> counter;
+  if (fd >= 0) counter.emplace(fd);
+  errno = 0;
+  const int result = call();
+  const int error = errno;
+  return {result, error, counter ? counter->write_calls() : -1, heap.live_blocks()};
+}
+
+Attempt dprint_to(int fd) {
+  return attempt(fd, [fd] { return zu_dprintf(fd, kFormat, "abc", 42); });
+}
+
+// Points file descriptor 1 at another open file until destruction; at none when fd is -1.
+class StdoutOnto {
+ public:
+  explicit StdoutOnto(int fd) : saved_(dup(STDOUT_FILENO)) {
+    fflush(stdout);
+    if (fd < 0) {
+      close(STDOUT_FILENO);
+    } else {
+      dup2(fd, STDOUT_FILENO);
+    }
+  }
+  ~StdoutOnto() {
+    dup2(saved_, STDOUT_FILENO);
+    close(saved_);
+  }
+  StdoutOnto(const StdoutOnto &) = delete;
+  StdoutOnto &operator=(const StdoutOnto &) = delete;
+
+ private:
+  int saved_;
+};
+
+Attempt print_onto(int fd) {
+  const StdoutOnto onto(fd);
+  return attempt(fd < 0 ? -1 : STDOUT_FILENO, [] { return zu_printf(kFormat, "abc", 42); });
+}
+
+// A descriptor number that no file is open on.
+int never_opened_fd() {
+  int fd = 1000;
+  while (fcntl(fd, F_GETFD) != -1) fd++;
+  return fd;
+}
+
+// A pipe of one page, its ends closed on destruction.
+struct Pipe {
+  int read_end = -1;
+  int write_end = -1;
+  int capacity = 0;
+
+  explicit Pipe(int flags = 0) {
+    int ends[2];
+    EXPECT_EQ(pipe2(ends, flags), 0);
+    read_end = ends[0];
+    write_end = ends[1];
+    capacity = fcntl(write_end, F_SETPIPE_SZ, 4096);
+    EXPECT_GT(capacity, 0);
+  }
+  ~Pipe() {
+    if (read_end >= 0) close(read_end);
+    if (write_end >= 0) close(write_end);
+  }
+  Pipe(const Pipe &) = delete;
+  Pipe &operator=(const Pipe &) = delete;
+
+  int held() const {
+    int bytes = 0;
+    ioctl(read_end, FIONREAD, &bytes);
+    return bytes;
+  }
+  std::string drain() const {
+    std::string text(static_cast<size_t>(held()), '\0');
+    const ssize_t n = read(read_end, text.data(), text.size());
+    text.resize(n < 0 ? 0 : static_cast<size_t>(n));
+    return text;
+  }
+};
+
+// Ignores SIGPIPE until destruction, so that a write to a pipe with no reader fails with
+// EPIPE instead of ending the process.
+class SigpipeIgnored {
+ public:
+  SigpipeIgnored() {
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, &saved_);
+  }
+  ~SigpipeIgnored() { sigaction(SIGPIPE, &saved_, nullptr); }
+  SigpipeIgnored(const SigpipeIgnored &) = delete;
+  SigpipeIgnored &operator=(const SigpipeIgnored &) = delete;
+
+ private:
+  struct sigaction saved_ = {};
+};
+
+// The expectations on an attempt: its error, and how many bytes went out before it.
+void expect_failed(const Attempt &attempt, int error, int bytes_before, const char *what) {
+  EXPECT_EQ(attempt.result, -1) << what;
+  EXPECT_EQ(attempt.error, error) << what << ": " << strerror(attempt.error);
+  EXPECT_EQ(attempt.live_blocks, 0) << what;
+  // The failing write is the last one: nothing more is tried.
+  if (attempt.write_calls >= 0) {
+    EXPECT_EQ(attempt.write_calls, bytes_before + 1) << what;
+  }
+}
+
+TEST(WriteFailure, EndsTheCallWithTheErrorOfTheFirstFailedWrite) {
+  expect_failed(dprint_to(-1), EBADF, 0, "fd -1");
+  expect_failed(dprint_to(never_opened_fd()), EBADF, 0, "a never opened fd");
+  {
+    const SigpipeIgnored ignored;
+    Pipe no_reader;
+    close(no_reader.read_end);
+    no_reader.read_end = -1;
+    expect_failed(dprint_to(no_reader.write_end), EPIPE, 0, "a pipe with no reader");
+  }
+  {
+    const Pipe full(O_NONBLOCK);
+    const std::string filler(static_cast<size_t>(full.capacity), 'f');
+    ASSERT_EQ(write(full.write_end, filler.data(), filler.size()), full.capacity);
+    expect_failed(dprint_to(full.write_end), EAGAIN, 0, "a full non-blocking pipe");
+    EXPECT_EQ(full.drain(), filler);
+  }
+  {
+    const Pipe room_for_5(O_NONBLOCK);
+    const std::string filler(static_cast<size_t>(room_for_5.capacity) - 5, 'f');
+    ASSERT_EQ(write(room_for_5.write_end, filler.data(), filler.size()),
+              static_cast<ssize_t>(filler.size()));
+    expect_failed(dprint_to(room_for_5.write_end), EAGAIN, 5, "room for 5 bytes");
+    EXPECT_EQ(room_for_5.drain(), filler + kText.substr(0, 5));
+  }
+  const int full_device = open("/dev/full", O_WRONLY);
+  ASSERT_GE(full_device, 0);
+  expect_failed(dprint_to(full_device), ENOSPC, 0, "/dev/full");
+  close(full_device);
+}
+
+TEST(WriteFailure, EndsAZuPrintfCallOnAFailingStandardOutput) {
+  expect_failed(print_onto(-1), EBADF, 0, "file descriptor 1 closed");
+  const int full_device = open("/dev/full", O_WRONLY);
+  ASSERT_GE(full_device, 0);
+  expect_failed(print_onto(full_device), ENOSPC, 0, "/dev/full on 1");
+  close(full_device);
+}
+
+// zu_putchar and zu_putnbrbase report nothing, and keep errno as they found it: a signal
+// handler that writes with them changes nothing for the flow it interrupts.
+TEST(WriteFailure, DirectOutputKeepsErrno) {
+  const int full_device = open("/dev/full", O_WRONLY);
+  ASSERT_GE(full_device, 0);
+  for (const int fd : {-1, full_device}) {
+    const StdoutOnto onto(fd);
+    errno = EDOM;
+    zu_putchar('x');
+    zu_putnbrbase(-42, "0123456789");
+    EXPECT_EQ(errno, EDOM) << "fd " << fd;
+  }
+  close(full_device);
+}
+
+// The slow reader and the timer. SIGALRM comes every 200 microseconds and has a handler
+// installed without SA_RESTART, so that a write it interrupts before the byte is taken
+// fails with EINTR. The pipe holds one page, and the reader takes it out only once it is
+// full and two more signals have come: by then the writer waits in a write(2) that a
+// signal interrupts, whatever the machine's load. Every wait is bounded by a count of
+// signals or by the writer's end, never by a time measured.
+std::atomic<int> alarms{0};
+
+void count_alarm(int) { alarms++; }
+
+class AlarmEvery200Microseconds {
+ public:
+  AlarmEvery200Microseconds() {
+    struct sigaction action = {};
+    action.sa_handler = count_alarm;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    sigaction(SIGALRM, &action, &saved_);
+    const itimerval every{{0, 200}, {0, 200}};
+    setitimer(ITIMER_REAL, &every, nullptr);
+  }
+  ~AlarmEvery200Microseconds() {
+    const itimerval off{};
+    setitimer(ITIMER_REAL, &off, nullptr);
+    // Ignoring the signal discards one still pending, which the saved action might not
+    // survive.
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGALRM, &ignore, nullptr);
+    sigaction(SIGALRM, &saved_, nullptr);
+  }
+  AlarmEvery200Microseconds(const AlarmEvery200Microseconds &) = delete;
+  AlarmEvery200Microseconds &operator=(const AlarmEvery200Microseconds &) = delete;
+
+ private:
+  struct sigaction saved_ = {};
+};
+
+// Blocks SIGALRM in the calling thread until destruction, so that a thread started
+// meanwhile inherits the block and every SIGALRM goes to the writer.
+class AlarmBlocked {
+ public:
+  AlarmBlocked() {
+    sigset_t alarm;
+    sigemptyset(&alarm);
+    sigaddset(&alarm, SIGALRM);
+    pthread_sigmask(SIG_BLOCK, &alarm, &saved_);
+  }
+  ~AlarmBlocked() { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
+  AlarmBlocked(const AlarmBlocked &) = delete;
+  AlarmBlocked &operator=(const AlarmBlocked &) = delete;
+
+ private:
+  sigset_t saved_;
+};
+
+template <typename Done>
+void wait_for(const Done &done) {
+  while (!done()) usleep(20);
+}
+
+// What write_all(fd) wrote to a slowly read pipe under the timer, and how many write(2)
+// calls it made on fd: one per byte, and one more for each write interrupted. fd is the
+// pipe's write end, or file descriptor 1 pointed at it.
+struct Delivered {
+  std::string bytes;
+  int write_calls;
+};
+
+enum class Through { kPipe, kStdout };
+
+Delivered through_slow_pipe(Through through, size_t expected_size,
+                            const std::function<void(int)> &write_all) {
+  Pipe pipe;
+  std::atomic<bool> writer_done{false};
+  std::string received;
+  received.reserve(expected_size);
+  std::thread reader;
+  {
+    const AlarmBlocked blocked;
+    reader = std::thread([&] {
+      std::string chunk(static_cast<size_t>(pipe.capacity), '\0');
+      for (;;) {
+        // A bound on the signals too, in case the page was taken out in two reads.
+        const int start = alarms;
+        wait_for([&] { return writer_done || pipe.held() >= pipe.capacity || alarms > start + 50; });
+        const int full = alarms;
+        wait_for([&] { return writer_done || alarms >= full + 2; });
+        const ssize_t n = read(pipe.read_end, chunk.data(), chunk.size());
+        if (n <= 0) return;
+        received.append(chunk, 0, static_cast<size_t>(n));
+      }
+    });
+  }
+  int write_calls = 0;
+  {
+    const StdoutOnto onto(through == Through::kStdout ? pipe.write_end : STDOUT_FILENO);
+    const int fd = through == Through::kStdout ? STDOUT_FILENO : pipe.write_end;
+    const AlarmEvery200Microseconds timer;
+    const WriteCounter counter(fd);
+    write_all(fd);
+    write_calls = counter.write_calls();
+  }
+  writer_done = true;
+  // The reader sees the end of the pipe once its write end is closed.
+  close(pipe.write_end);
+  pipe.write_end = -1;
+  reader.join();
+  return {received, write_calls};
+}
+
+// The waits of the reader make the timer interrupt writes, and each was made again: one
+// write(2) call more than each byte. Where no write was interrupted (as under valgrind),
+// the bytes were checked but the retry was not exercised.
+void skip_unless_interrupted(const Delivered &delivered, size_t bytes) {
+  if (delivered.write_calls == static_cast<int>(bytes)) {
+    GTEST_SKIP() << "no write(2) was interrupted by the timer";
+  }
+  EXPECT_GT(delivered.write_calls, static_cast<int>(bytes));
+}
+
+std::string pattern(size_t size) {
+  std::string text(size, '\0');
+  for (size_t i = 0; i < size; i++) text[i] = static_cast<char>('A' + i % 61);
+  return text;
+}
+
+TEST(WriteFailure, ASignalInterruptingAWriteLosesNoByte) {
+  const std::string text = pattern(200000);
+  int result = 0;
+  int error = 0;
+  const Delivered delivered = through_slow_pipe(Through::kPipe, text.size(), [&](int fd) {
+    result = zu_dprintf(fd, "%s", text.c_str());
+    error = errno;
+  });
+  EXPECT_EQ(result, static_cast<int>(text.size())) << strerror(error);
+  // Compared as a whole: a byte lost or written twice anywhere shows.
+  EXPECT_TRUE(delivered.bytes == text) << delivered.bytes.size() << " bytes arrived";
+  skip_unless_interrupted(delivered, text.size());
+}
+
+TEST(WriteFailure, ASignalInterruptingDirectOutputLosesNoByte) {
+  std::string expected;
+  for (int i = 0; i < 20000; i++) expected += std::to_string(i - 10000) + '\n';
+  const Delivered delivered = through_slow_pipe(Through::kStdout, expected.size(), [](int) {
+    for (int i = 0; i < 20000; i++) {
+      zu_putnbrbase(i - 10000, "0123456789");
+      zu_putchar('\n');
+    }
+  });
+  EXPECT_TRUE(delivered.bytes == expected) << delivered.bytes.size() << " bytes arrived";
+  skip_unless_interrupted(delivered, expected.size());
+}
+
+}  // namespace
