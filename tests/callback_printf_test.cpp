@@ -53,27 +53,34 @@ int receive(void *context, const char *bytes, size_t count) {
   return 0;
 }
 
-// zu_snprintf and zu_cbprintf of the same call: the same result and bytes, and the same
-// allocations, none left.
-template <typename... Args>
-testing::AssertionResult agrees_with_snprintf(const char *format, Args... args) {
+// zu_vsnprintf and zu_vcbprintf of the same call: the same result and bytes, and the
+// same allocations, none left. The forms that take a list make it one function for every
+// list of arguments, where a template would be compiled again for each list of types; the
+// tests below call zu_cbprintf itself.
+testing::AssertionResult agrees_with_snprintf(const char *format, ...) {
+  va_list ap;
+  va_start(ap, format);
   char buffer[512];
   int stored_allocations = 0;
   int stored = 0;
   {
     const HeapRecorder heap;
-    stored = zu_snprintf(buffer, sizeof buffer, format, args...);
+    va_list each;
+    va_copy(each, ap);
+    stored = zu_vsnprintf(buffer, sizeof buffer, format, each);
+    va_end(each);
     stored_allocations = heap.allocations();
   }
   // After a failure the buffer holds the words before the failing one.
   const std::string expected = stored < 0 ? std::string(buffer) : std::string(buffer, stored);
   Received received;
   const HeapRecorder heap;
-  const int result = zu_cbprintf(receive, &received, format, args...);
+  const int result = zu_vcbprintf(receive, &received, format, ap);
+  va_end(ap);
   if (result != stored || received.bytes != expected) {
     return testing::AssertionFailure()
-           << "'" << format << "': zu_cbprintf gave " << result << " '" << received.bytes
-           << "', zu_snprintf " << stored << " '" << expected << "'";
+           << "'" << format << "': zu_vcbprintf gave " << result << " '" << received.bytes
+           << "', zu_vsnprintf " << stored << " '" << expected << "'";
   }
   if (heap.allocations() != stored_allocations || heap.live_blocks() != 0) {
     return testing::AssertionFailure() << "'" << format << "': " << heap.allocations()

@@ -56,41 +56,46 @@ TEST(ZuConvert, FetchesAStarEvenWhenTheTypeConvertsNothing) {
   free(head);
 }
 
-#define EXPECT_RAW(expected, type, ...)                                   \
-  do {                                                                     \
-    char *head = zu_strdup("%");                                           \
-    char *print = convert(&head, type, __VA_ARGS__);                       \
-    ASSERT_NE(print, nullptr) << type;                                     \
-    EXPECT_EQ(std::string(print), std::string(expected)) << type;          \
-    free(print);                                                           \
-    free(head);                                                            \
-  } while (0)
+// Whether the conversion of type with the value after it makes expected, from the head "%".
+testing::AssertionResult converts_to(const char *expected, const char *type, ...) {
+  va_list ap;
+  va_start(ap, type);
+  char *head = zu_strdup("%");
+  char *print = zu::zu_convert(&ap, type, &head);
+  va_end(ap);
+  const bool printed = print != nullptr;
+  const std::string made = printed ? print : "(no print)";
+  free(print);
+  free(head);
+  if (printed && made == expected) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << type << " made '" << made << "', not '" << expected << "'";
+}
 
 TEST(ZuConvert, MakesTheRawPrintOfEachConversion) {
-  EXPECT_RAW("0", "d", 0);
-  EXPECT_RAW("-7", "i", -7);
-  EXPECT_RAW("-2147483648", "d", INT_MIN);
-  EXPECT_RAW("-9223372036854775808", "ld", LONG_MIN);
-  EXPECT_RAW("-9223372036854775808", "lli", LONG_MIN);
-  EXPECT_RAW("70000", "hd", 70000);
-  EXPECT_RAW("4294967295", "u", -1);
-  EXPECT_RAW("18446744073709551615", "lu", -1L);
-  EXPECT_RAW("ff", "x", 255);
-  EXPECT_RAW("FF", "X", 255);
-  EXPECT_RAW("0", "x", 0);
-  EXPECT_RAW("ffffffff", "x", -1);
-  EXPECT_RAW("ffffffffffffffff", "lx", -1L);
-  EXPECT_RAW("FFFFFFFFFFFFFFFF", "hhllX", -1L);
-  EXPECT_RAW("0", "p", static_cast<void *>(nullptr));
-  EXPECT_RAW("abc123", "p", reinterpret_cast<void *>(0xabc123));
-  EXPECT_RAW("A", "c", 65);
-  EXPECT_RAW("A", "c", 321);
-  EXPECT_RAW("A", "lc", 0x7fffffff00000041L);
-  EXPECT_RAW("", "c", 0);
-  EXPECT_RAW("hi", "s", "hi");
-  EXPECT_RAW("hi", "ls", "hi");
-  EXPECT_RAW("(null)", "s", static_cast<char *>(nullptr));
-  EXPECT_RAW("%", "%", 0);
+  EXPECT_TRUE(converts_to("0", "d", 0));
+  EXPECT_TRUE(converts_to("-7", "i", -7));
+  EXPECT_TRUE(converts_to("-2147483648", "d", INT_MIN));
+  EXPECT_TRUE(converts_to("-9223372036854775808", "ld", LONG_MIN));
+  EXPECT_TRUE(converts_to("-9223372036854775808", "lli", LONG_MIN));
+  EXPECT_TRUE(converts_to("70000", "hd", 70000));
+  EXPECT_TRUE(converts_to("4294967295", "u", -1));
+  EXPECT_TRUE(converts_to("18446744073709551615", "lu", -1L));
+  EXPECT_TRUE(converts_to("ff", "x", 255));
+  EXPECT_TRUE(converts_to("FF", "X", 255));
+  EXPECT_TRUE(converts_to("0", "x", 0));
+  EXPECT_TRUE(converts_to("ffffffff", "x", -1));
+  EXPECT_TRUE(converts_to("ffffffffffffffff", "lx", -1L));
+  EXPECT_TRUE(converts_to("FFFFFFFFFFFFFFFF", "hhllX", -1L));
+  EXPECT_TRUE(converts_to("0", "p", static_cast<void *>(nullptr)));
+  EXPECT_TRUE(converts_to("abc123", "p", reinterpret_cast<void *>(0xabc123)));
+  EXPECT_TRUE(converts_to("A", "c", 65));
+  EXPECT_TRUE(converts_to("A", "c", 321));
+  EXPECT_TRUE(converts_to("A", "lc", 0x7fffffff00000041L));
+  EXPECT_TRUE(converts_to("", "c", 0));
+  EXPECT_TRUE(converts_to("hi", "s", "hi"));
+  EXPECT_TRUE(converts_to("hi", "ls", "hi"));
+  EXPECT_TRUE(converts_to("(null)", "s", static_cast<char *>(nullptr)));
+  EXPECT_TRUE(converts_to("%", "%", 0));
 }
 
 TEST(ZuConvert, FailsForTypesThatConvertNothing) {

@@ -2,6 +2,7 @@
 // The family of zu_printf: zu_dprintf, zu_snprintf and zu_asprintf make exactly the bytes
 // and the result of zu_printf, each in its own destination.
 #include <gtest/gtest.h>
+#include <stdarg.h>
 #include <stdlib.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -43,15 +44,14 @@ std::string contents(int fd) {
   }
 }
 
-// The format is passed at run time, as in zu_test::print.
-template <typename... Args>
-Dprinted dprint(const char *format, Args... args) {
+// zu_vdprintf of the list to a file of its own.
+Dprinted dprint_list(const char *format, va_list ap) {
   const int fd = memfd_create("zu_dprintf", 0);
   Dprinted printed{};
   {
     const StdoutCapture on_stdout;
     const zu_test::WriteCounter counter(fd);
-    printed.result = zu_dprintf(fd, format, args...);
+    printed.result = zu_vdprintf(fd, format, ap);
     printed.write_calls = counter.write_calls();
     printed.multi_byte_writes = counter.multi_byte_writes();
     printed.stdout_write_calls = on_stdout.write_calls();
@@ -91,8 +91,8 @@ AssertionResult holds(const Stored &stored, size_t n, const std::string &text) {
   return AssertionSuccess();
 }
 
-// What each routine of the family made of one call. zu_snprintf stores into a buffer of
-// kLarge bytes; zu_asprintf's *out starts as a stale value that must be replaced.
+// What each routine of the family made of one call. zu_vsnprintf stores into a buffer of
+// kLarge bytes; zu_vasprintf's *out starts as a stale value that must be replaced.
 constexpr size_t kLarge = 4096;
 
 struct FamilyRun {
@@ -106,71 +106,84 @@ struct FamilyRun {
   int allocated_live_blocks;
 };
 
-// The one part made for each list of argument types: the calls. What they made is judged
-// by family_agrees(FamilyRun) below.
-template <typename... Args>
-FamilyRun run_family(const char *format, Args... args) {
-  FamilyRun run{zu_test::print(format, args...), dprint(format, args...), {}, 0, 0, nullptr, 0, 0};
-  {
-    const HeapRecorder heap;
-    run.stored = store(kLarge, format, args...);
-    run.stored_live_blocks = heap.live_blocks();
-  }
-  const HeapRecorder heap;
-  run.text = reinterpret_cast<char *>(&run);
-  run.allocated = zu_asprintf(&run.text, format, args...);
-  run.text_block = heap.size_of_block(run.text);
-  run.allocated_live_blocks = heap.live_blocks();
-  return run;
-}
-
-// Whether zu_dprintf, zu_snprintf and zu_asprintf made what zu_printf made of the call:
+// Whether zu_vdprintf, zu_vsnprintf and zu_vasprintf made what zu_vprintf made of a call:
 // the same bytes and result, one write(2) per byte to the descriptor and none on 1,
-// nothing left on the heap but zu_asprintf's block of exactly result + 1 bytes, or no
+// nothing left on the heap but zu_vasprintf's block of exactly result + 1 bytes, or no
 // block and a null string when the call fails.
-AssertionResult family_agrees(const FamilyRun &run) {
-  // zu_asprintf's string is taken first, so that no way out of here leaks it.
+AssertionResult made_the_same(const FamilyRun &run) {
+  // zu_vasprintf's string is taken first, so that no way out of here leaks it.
   const bool text_set = run.text != nullptr;
   const std::string made = run.text_block == 0 ? "" : std::string(run.text, run.text_block);
   if (run.text_block != 0) free(run.text);
   const zu_test::Printed &printed = run.printed;
   const Dprinted &to_fd = run.to_fd;
   if (to_fd.bytes != printed.bytes || to_fd.result != printed.result) {
-    return AssertionFailure() << "zu_dprintf wrote '" << to_fd.bytes << "' and returned "
+    return AssertionFailure() << "zu_vdprintf wrote '" << to_fd.bytes << "' and returned "
                               << to_fd.result;
   }
   if (to_fd.write_calls != static_cast<int>(to_fd.bytes.size()) || to_fd.multi_byte_writes != 0 ||
       to_fd.stdout_write_calls != 0) {
-    return AssertionFailure() << "zu_dprintf made " << to_fd.write_calls << " write calls ("
+    return AssertionFailure() << "zu_vdprintf made " << to_fd.write_calls << " write calls ("
                               << to_fd.multi_byte_writes << " of more than a byte), "
                               << to_fd.stdout_write_calls << " on 1";
   }
   if (run.stored.result != printed.result) {
-    return AssertionFailure() << "zu_snprintf returned " << run.stored.result;
+    return AssertionFailure() << "zu_vsnprintf returned " << run.stored.result;
   }
   if (AssertionResult held = holds(run.stored, kLarge, printed.bytes); !held) {
-    return AssertionFailure() << "zu_snprintf " << held.message();
+    return AssertionFailure() << "zu_vsnprintf " << held.message();
   }
-  if (run.stored_live_blocks != 0) return AssertionFailure() << "zu_snprintf left a block";
+  if (run.stored_live_blocks != 0) return AssertionFailure() << "zu_vsnprintf left a block";
   if (run.allocated != printed.result) {
-    return AssertionFailure() << "zu_asprintf returned " << run.allocated;
+    return AssertionFailure() << "zu_vasprintf returned " << run.allocated;
   }
   if (run.allocated < 0) {
-    if (text_set) return AssertionFailure() << "zu_asprintf left *out set";
-    if (run.allocated_live_blocks != 0) return AssertionFailure() << "zu_asprintf left a block";
+    if (text_set) return AssertionFailure() << "zu_vasprintf left *out set";
+    if (run.allocated_live_blocks != 0) return AssertionFailure() << "zu_vasprintf left a block";
     return AssertionSuccess();
   }
   if (run.text_block != printed.bytes.size() + 1 || run.allocated_live_blocks != 1) {
-    return AssertionFailure() << "zu_asprintf left " << run.allocated_live_blocks
+    return AssertionFailure() << "zu_vasprintf left " << run.allocated_live_blocks
                               << " blocks, its own of " << run.text_block << " bytes";
   }
-  if (made != printed.bytes + '\0') return AssertionFailure() << "zu_asprintf made '" << made << "'";
+  if (made != printed.bytes + '\0')
+    return AssertionFailure() << "zu_vasprintf made '" << made << "'";
   return AssertionSuccess();
 }
 
-template <typename... Args>
-AssertionResult family_agrees(const char *format, Args... args) {
-  return family_agrees(run_family(format, args...));
+// Whether the family makes what zu_printf makes of this call, each routine through its
+// form that takes a list (the variadic forms only start the list for it, and are called
+// by the tests below): one function then serves every list of arguments, where a
+// template would be compiled again for each list of types.
+AssertionResult family_agrees(const char *format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  FamilyRun run{};
+  va_list each;
+  va_copy(each, ap);
+  int printed = 0;
+  const zu_test::Written written =
+      zu_test::capture_stdout([&] { printed = zu_vprintf(format, each); });
+  run.printed = {written.bytes, printed, written.write_calls, written.multi_byte_writes};
+  va_end(each);
+  va_copy(each, ap);
+  run.to_fd = dprint_list(format, each);
+  va_end(each);
+  {
+    const HeapRecorder heap;
+    run.stored.buffer.assign(kLarge + kGuardBytes, kGuard);
+    va_copy(each, ap);
+    run.stored.result = zu_vsnprintf(run.stored.buffer.data(), kLarge, format, each);
+    va_end(each);
+    run.stored_live_blocks = heap.live_blocks();
+  }
+  const HeapRecorder heap;
+  run.text = reinterpret_cast<char *>(&run);
+  run.allocated = zu_vasprintf(&run.text, format, ap);
+  va_end(ap);
+  run.text_block = heap.size_of_block(run.text);
+  run.allocated_live_blocks = heap.live_blocks();
+  return made_the_same(run);
 }
 
 TEST(ZuPrintfFamily, AgreesWithZuPrintfOnTheGeneratedCases) {
