@@ -5,7 +5,8 @@
 // A conversion word is cut off the format (next_word), split into its head and its type
 // (specifier), converted into a raw print (zu_convert), shaped by the flag pipeline
 // (zu_flag_transform) and handed to the call's destination (put_word): a file descriptor,
-// a bounded buffer, a growing block or a caller's function. Every stage that takes a print
+// a bounded buffer, a growing block or a caller's function. The sections below follow a
+// word in that order, each headed by the file that holds it; the driver comes last. Every stage that takes a print
 // owns it: it returns the same block or a new one, and frees the print when it returns null.
 //
 // Each stage that makes a text is one template over where its texts live (zu_texts.h):
@@ -44,7 +45,7 @@ constexpr char *first_in_class(const char *s, const CharClass &chars) noexcept {
   return nullptr;
 }
 
-// Segmentation.
+// Cutting a word: zu_next_word.cpp.
 
 // The next word of the format as a new block, the cursor *string moved past it; null,
 // the cursor unmoved, when the format is used up or the word cannot be allocated.
@@ -59,77 +60,15 @@ int word_length(const char *s) noexcept;
 // The length of a width or precision field at s: an optional '*', then digits.
 int width_precision(const char *s) noexcept;
 
-// Driver.
+// Specifying a word, head and type: zu_printf.cpp.
 
-// Where the words of one call go: a file descriptor, a bounded buffer, a growing block or
-// a caller's function. put takes the size bytes of a word's final text, NUL bytes
-// included, and returns false when it cannot (out of memory, a write failed, or the
-// caller's function stopped the call), errno telling why. The other fields belong to the
-// destination behind put; each routine of the family fills in those its put reads.
-struct Output {
-  bool (*put)(Output *out, const char *text, int size) noexcept = nullptr;
-  int fd = -1;
-  char *buffer = nullptr;
-  size_t capacity = 0;  // bytes that buffer can hold, its terminator's included
-  size_t stored = 0;    // bytes stored in buffer so far
-  zu_put_function callback = nullptr;
-  void *context = nullptr;  // handed to callback with every piece
-  // Every text of every word on the heap, the region unused: so that each text's
-  // allocation can be made to fail.
-  bool heap_only = false;
-};
-
-// The region of one call, on its stack. A short word makes no heap call: its final text,
-// the word itself and a %s argument are each at most kShortWord bytes long. The most texts
-// such a word holds at once (a long type, two stars, then a text as long as the final one
-// from each stage) take some 1,600 bytes. A literal word is handed on from the format,
-// and a bare %s from its string, whatever their length.
-inline constexpr size_t kShortWord = 256;
-inline constexpr size_t kRegionBytes = 8 * kShortWord;
-
-// The words of format, with their conversions from a copy of ap, handed to out: the
-// length of the whole output, or -1 with errno set: EINVAL for a refused word, EOVERFLOW
-// for a field or a length beyond an int, ENOMEM, or the error of a failed write.
-int print_to(Output *out, const char *format, va_list ap) noexcept;
-// The words of the format at cursor, with their conversions from ap, handed to out: the
-// length of the whole output, or -1.
-int print_words(const char *cursor, va_list *ap, Output *out) noexcept;
-// Hands the first size bytes of s to out and frees type and s: the number of bytes
-// handed, or -1 when out could not take them.
-int put_word(Output *out, char *s, char *type, int size) noexcept;
-template <typename Texts>
-int put_word(Texts &texts, Output *out, char *s, char *type, int size) noexcept;
-// To out->fd, one write(2) of one byte for every byte; false at the first byte that
-// cannot be written (see write_byte), the bytes before it written.
-bool put_to_fd(Output *out, const char *text, int size) noexcept;
-// Into out->buffer, as far as it fits before the terminator's byte; the rest only counts.
-bool put_in_buffer(Output *out, const char *text, int size) noexcept;
-// Onto the end of out->buffer, a heap block (or null) that grows geometrically and
-// keeps room for a terminator; false, the block unchanged, when it cannot grow.
-bool put_in_growing_block(Output *out, const char *text, int size) noexcept;
-// To out->callback with out->context; false when it asks to stop.
-bool put_to_callback(Output *out, const char *text, int size) noexcept;
 // Null for a literal word ('%%' edited into "%"); otherwise cuts the word down to its
 // head and returns its type as a new block (null too when that cannot be allocated).
 [[nodiscard]] char *specifier(char *s) noexcept;
 template <typename Texts>
 [[nodiscard]] char *specifier(Texts &texts, char *s) noexcept;
-// The final text of a conversion word, its size in *size; frees the head s. Null when
-// the conversion fails.
-[[nodiscard]] char *convert_with_flags(char *s, va_list *ap, const char *type,
-                                       int *size) noexcept;
-template <typename Texts>
-[[nodiscard]] char *convert_with_flags(Texts &texts, char *s, va_list *ap, const char *type,
-                                       int *size) noexcept;
-// Writes the first size bytes of s, one write(2) each; frees type and s.
-int zu_put_word(char *s, char *type, int size) noexcept;
-// Replaces the first '*' of the head *string by the decimal text of nbr (a new head, the
-// old one freed): 1, or 0 with the head unchanged when out of memory.
-int zu_expand_star(int nbr, char **string) noexcept;
-template <typename Texts>
-int zu_expand_star(Texts &texts, int nbr, char **string) noexcept;
 
-// Conversion.
+// Converting: zu_convert.cpp, and the star expansion in zu_printf.cpp.
 
 // Expands the stars of the head *s, then fetches the value and returns its raw print;
 // null when the type converts nothing or out of memory.
@@ -143,7 +82,13 @@ template <typename Texts>
 template <typename Texts>
 [[nodiscard]] char *conv_u(Texts &texts, char c, unsigned long i) noexcept;
 
-// The flag pipeline.
+// Replaces the first '*' of the head *string by the decimal text of nbr (a new head, the
+// old one freed): 1, or 0 with the head unchanged when out of memory.
+int zu_expand_star(int nbr, char **string) noexcept;
+template <typename Texts>
+int zu_expand_star(Texts &texts, int nbr, char **string) noexcept;
+
+// The flag stages: precision and width in zu_flag_transform.cpp.
 
 // Runs every stage over print in order; the final text, its size in *size.
 [[nodiscard]] char *zu_flag_transform(char *s, char *print, const char *type,
@@ -168,6 +113,9 @@ template <typename Texts>
 template <typename Texts>
 [[nodiscard]] char *width_flags(Texts &texts, char *print, const char *s, int width,
                                 int zero) noexcept;
+
+// The flag stages: '+', '#' and ' ' in zu_flag_prefixes.cpp.
+
 [[nodiscard]] char *zu_plus(const char *s, char *print, const char *type) noexcept;
 template <typename Texts>
 [[nodiscard]] char *zu_plus(Texts &texts, const char *s, char *print, const char *type) noexcept;
@@ -179,6 +127,70 @@ char *zu_sharp_again(const char *s, char *print, const char *type) noexcept;
 template <typename Texts>
 [[nodiscard]] char *zu_space(Texts &texts, const char *s, char *print, const char *type,
                              int *size) noexcept;
+
+// The destinations: put_to_fd.cpp, put_in_buffer.cpp, put_in_growing_block.cpp,
+// put_to_callback.cpp.
+
+// Where the words of one call go: a file descriptor, a bounded buffer, a growing block or
+// a caller's function. put takes the size bytes of a word's final text, NUL bytes
+// included, and returns false when it cannot (out of memory, a write failed, or the
+// caller's function stopped the call), errno telling why. The other fields belong to the
+// destination behind put; each routine of the family fills in those its put reads.
+struct Output {
+  bool (*put)(Output *out, const char *text, int size) noexcept = nullptr;
+  int fd = -1;
+  char *buffer = nullptr;
+  size_t capacity = 0;  // bytes that buffer can hold, its terminator's included
+  size_t stored = 0;    // bytes stored in buffer so far
+  zu_put_function callback = nullptr;
+  void *context = nullptr;  // handed to callback with every piece
+  // Every text of every word on the heap, the region unused: so that each text's
+  // allocation can be made to fail.
+  bool heap_only = false;
+};
+
+// To out->fd, one write(2) of one byte for every byte; false at the first byte that
+// cannot be written (see write_byte), the bytes before it written.
+bool put_to_fd(Output *out, const char *text, int size) noexcept;
+// Into out->buffer, as far as it fits before the terminator's byte; the rest only counts.
+bool put_in_buffer(Output *out, const char *text, int size) noexcept;
+// Onto the end of out->buffer, a heap block (or null) that grows geometrically and
+// keeps room for a terminator; false, the block unchanged, when it cannot grow.
+bool put_in_growing_block(Output *out, const char *text, int size) noexcept;
+// To out->callback with out->context; false when it asks to stop.
+bool put_to_callback(Output *out, const char *text, int size) noexcept;
+
+// The driver: zu_printf.cpp.
+
+// The region of one call, on its stack. A short word makes no heap call: its final text,
+// the word itself and a %s argument are each at most kShortWord bytes long. The most texts
+// such a word holds at once (a long type, two stars, then a text as long as the final one
+// from each stage) take some 1,600 bytes. A literal word is handed on from the format,
+// and a bare %s from its string, whatever their length.
+inline constexpr size_t kShortWord = 256;
+inline constexpr size_t kRegionBytes = 8 * kShortWord;
+
+// The words of format, with their conversions from a copy of ap, handed to out: the
+// length of the whole output, or -1 with errno set: EINVAL for a refused word, EOVERFLOW
+// for a field or a length beyond an int, ENOMEM, or the error of a failed write.
+int print_to(Output *out, const char *format, va_list ap) noexcept;
+// The words of the format at cursor, with their conversions from ap, handed to out: the
+// length of the whole output, or -1.
+int print_words(const char *cursor, va_list *ap, Output *out) noexcept;
+// Hands the first size bytes of s to out and frees type and s: the number of bytes
+// handed, or -1 when out could not take them.
+int put_word(Output *out, char *s, char *type, int size) noexcept;
+template <typename Texts>
+int put_word(Texts &texts, Output *out, char *s, char *type, int size) noexcept;
+// The final text of a conversion word, its size in *size; frees the head s. Null when
+// the conversion fails.
+[[nodiscard]] char *convert_with_flags(char *s, va_list *ap, const char *type,
+                                       int *size) noexcept;
+template <typename Texts>
+[[nodiscard]] char *convert_with_flags(Texts &texts, char *s, va_list *ap, const char *type,
+                                       int *size) noexcept;
+// Writes the first size bytes of s, one write(2) each; frees type and s.
+int zu_put_word(char *s, char *type, int size) noexcept;
 
 }  // namespace zu
 
