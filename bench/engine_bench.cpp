@@ -8,7 +8,7 @@
 
 #include "bump_heap.h"
 #include "kinds.h"
-#include "stdout_to_null.h"
+#include "stdout_onto.h"
 #include "zu_printf.h"
 
 namespace {
@@ -19,7 +19,7 @@ int print_mix() {
 
 // 1. The whole mix through zu_printf, one write(2) per byte, to /dev/null.
 void BM_PrintfMix(benchmark::State &state) {
-  zu_bench::StdoutToNull to_null;
+  zu_test::StdoutToNull to_null;
   int bytes = 0;
   for (auto _ : state) benchmark::DoNotOptimize(bytes = print_mix());
   state.counters["bytes"] = bytes;
@@ -28,7 +28,7 @@ BENCHMARK(BM_PrintfMix);
 
 // 1. Just the writes: as many one-byte write(2) calls to /dev/null as the mix makes.
 void BM_OneByteWrites(benchmark::State &state) {
-  zu_bench::StdoutToNull to_null;
+  zu_test::StdoutToNull to_null;
   const int bytes = print_mix();
   const char byte = 'x';
   for (auto _ : state) {

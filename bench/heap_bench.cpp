@@ -10,7 +10,7 @@
 #include "heap_recorder.h"
 #include "libzu.h"
 #include "ratio_table.h"
-#include "stdout_to_null.h"
+#include "stdout_onto.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ template <size_t kCount>
 void BM_PeakHeap(benchmark::State &state) {
   std::string format;
   for (size_t i = 0; i < kCount; i++) format += kWord;
-  const zu_bench::StdoutToNull to_null;
+  const zu_test::StdoutToNull to_null;
   zu_test::HeapUse use{};
   for (auto _ : state) {
     use = zu_test::heap_use_of([&] {

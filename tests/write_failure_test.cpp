@@ -19,8 +19,10 @@
 #include "heap_recorder.h"
 #include "libzu.h"
 #include "stdout_capture.h"
+#include "stdout_onto.h"
 
 using zu_test::HeapRecorder;
+using zu_test::StdoutOnto;
 using zu_test::WriteCounter;
 
 namespace {
@@ -50,28 +52,6 @@ Attempt attempt(int fd, const std::function<int()> &call) {
 Attempt dprint_to(int fd) {
   return attempt(fd, [fd] { return zu_dprintf(fd, kFormat, "abc", 42); });
 }
-
-// Points file descriptor 1 at another open file until destruction; at none when fd is -1.
-class StdoutOnto {
- public:
-  explicit StdoutOnto(int fd) : saved_(dup(STDOUT_FILENO)) {
-    fflush(stdout);
-    if (fd < 0) {
-      close(STDOUT_FILENO);
-    } else {
-      dup2(fd, STDOUT_FILENO);
-    }
-  }
-  ~StdoutOnto() {
-    dup2(saved_, STDOUT_FILENO);
-    close(saved_);
-  }
-  StdoutOnto(const StdoutOnto &) = delete;
-  StdoutOnto &operator=(const StdoutOnto &) = delete;
-
- private:
-  int saved_;
-};
 
 Attempt print_onto(int fd) {
   const StdoutOnto onto(fd);
