@@ -11,18 +11,11 @@
 #include "heap_recorder.h"
 #include "libzu.h"
 #include "printf_cases.h"
+#include "unchecked_formats.h"
 
 using zu_test::HeapRecorder;
 
 namespace {
-
-// The formats reach the calls as run-time strings, and the compiler's printf check, which
-// knows another format language, reads none of them; g++'s optimiser still reads the
-// arguments, and would take the null %s of this language for a fault.
-#pragma GCC diagnostic ignored "-Wformat-security"
-#ifndef __clang__
-#pragma GCC diagnostic ignored "-Wformat-overflow"
-#endif
 
 // What the caller's function was handed; it stops the call at piece stop_at (counted
 // from 0, none when negative) with errno set to stop_error.
