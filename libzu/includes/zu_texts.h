@@ -28,8 +28,8 @@
 namespace zu {
 
 struct HeapTexts {
-  char *take(size_t n) noexcept { return static_cast<char *>(malloc(n)); }
-  void give(char *text) noexcept { free(text); }  // null gives nothing back
+  static char *take(size_t n) noexcept { return static_cast<char *>(malloc(n)); }
+  static void give(char *text) noexcept { free(text); }  // null gives nothing back
 };
 
 class RegionTexts {
@@ -78,7 +78,7 @@ class RegionTexts {
   static size_t aligned(size_t offset) noexcept { return offset; }
   static size_t whole_granules(size_t room) noexcept { return room; }
   void poison() noexcept {}
-  static void unpoison(char *, size_t) noexcept {}
+  static void unpoison(char * /*text*/, size_t /*n*/) noexcept {}
 #endif
 
   char *start_;
