@@ -26,7 +26,7 @@ const char *text_as_it_stands(const char *word, int n, va_list *ap, size_t *size
   if (n != 2 || word[1] != 's') return nullptr;
   const auto *string = static_cast<const char *>(va_arg(*ap, void *));
   if (string == nullptr) string = "(null)";
-  *size = length_of(string);
+  *size = length_of_text(string);
   return string;
 }
 
