@@ -20,6 +20,7 @@
 #include "libzu.h"
 #include "libzu_grammar.hpp"
 #include "zu_length.h"
+#include "zu_move.h"
 #include "zu_search.h"
 #include "zu_texts.h"
 

@@ -16,14 +16,14 @@ bool zu::put_in_buffer(Output *out, const char *text, int size) noexcept {
   const size_t taken = static_cast<size_t>(size) < room ? static_cast<size_t>(size) : room;
   if (taken == 0) return true;
   // The text is the format's, an argument's or a block the engine made for this word: it
-  // never overlaps the caller's buffer, so a forward copy serves. A long one is left to
-  // the C library's memcpy, a vector at a time; it is async-signal-safe (POSIX.1-2008,
-  // Technical Corrigendum 2), as the engine must be. A short one costs less than the call.
+  // never overlaps the caller's buffer. A long one is left to the C library's memcpy, a
+  // vector at a time; it is async-signal-safe (POSIX.1-2008, Technical Corrigendum 2), as
+  // the engine must be. A short one is moved inline, for less than the call would cost.
   char *to = out->buffer + out->stored;
   if (taken >= kLongCopy) {
     memcpy(to, text, taken);
   } else {
-    for (size_t i = 0; i < taken; i++) to[i] = text[i];
+    move_bytes(to, text, taken);
   }
   out->stored += taken;
   return true;

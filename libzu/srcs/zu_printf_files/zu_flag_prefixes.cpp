@@ -57,7 +57,7 @@ char *zu_space(Texts &texts, const char *s, char *print, const char *type, int *
   // Zero padding: a left-justified text never has any, and with a precision field a
   // leading '0' is a digit of the number.
   if (!left && find_char(s, '.') == nullptr && number[0] == '0' && number[1] != '\0') {
-    zu_memmove(print + 1, print, prefix);
+    move_bytes(print + 1, print, prefix);
     print[0] = ' ';
     return print;
   }

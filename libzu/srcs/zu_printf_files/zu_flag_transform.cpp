@@ -86,7 +86,7 @@ char *precision_int(Texts &texts, char *print, int precision) noexcept {
   extended[total] = '\0';
   zu_memset(extended, '0', total - digits);
   if (sign != 0) extended[0] = '-';
-  zu_memmove(extended + total - digits, print + sign, digits);
+  move_bytes(extended + total - digits, print + sign, digits);
   texts.give(print);
   return extended;
 }
@@ -132,13 +132,13 @@ char *width_flags(Texts &texts, char *print, const char *s, int width, int zero)
   padded[total] = '\0';
   if (find_char(s, '-') != nullptr) {
     // For a %c of the character 0 the text is its NUL byte, copied like any other.
-    zu_memmove(padded, print, length);
+    move_bytes(padded, print, length);
     zu_memset(padded + length, ' ', total - length);
   } else {
     const bool zeros = find_char(s, '0') != nullptr;
     zu_memset(padded, zeros ? '0' : ' ', total - length);
     // The NUL of a %c of 0 is copied like any other byte.
-    zu_memmove(padded + total - length, print, length);
+    move_bytes(padded + total - length, print, length);
     char *sign = zeros ? first_in_class(padded, kSigns) : nullptr;
     if (sign != nullptr) {
       padded[0] = *sign;
