@@ -189,7 +189,7 @@ char *zu_flag_transform(Texts &texts, char *s, char *print, const char *type,
   if (marks.sharp && (print = zu_sharp(texts, s, print, type)) == nullptr) return nullptr;
   // Every pointer gets its prefix, after the precision and before the width.
   if (find_char(type, 'p') != nullptr) {
-    print = concat_free_in(texts, strdup_in(texts, "0x"), print);
+    print = prefixed(texts, "0x", print);
     if (print == nullptr) return nullptr;
   }
   if ((print = zu_width(texts, s, print, size, type)) == nullptr) return nullptr;
