@@ -86,6 +86,26 @@ class RegionTexts {
   size_t used_ = 0;
 };
 
+// The decimal text of n, zu_itoa's, made from its last digit at the end of digits: the
+// offset where it begins. itoa_in copies it into a text of its own, and the expansion of a
+// star into the head it goes to.
+inline constexpr size_t kLongestDecimal = 20;  // a '-' and 19 digits
+static_assert(sizeof(long) <= 8, "more than 19 decimal digits");
+inline size_t decimal_of(long n, char (&digits)[kLongestDecimal]) noexcept {
+  size_t first = kLongestDecimal;
+  // The last digit comes from the remainder and the rest from n / 10, whose magnitude
+  // always fits: n itself is never negated, so LONG_MIN comes out whole.
+  const long last = n % 10;
+  digits[--first] = static_cast<char>('0' + (last < 0 ? -last : last));
+  const long rest = n / 10;
+  for (auto magnitude = static_cast<unsigned long>(rest < 0 ? -rest : rest); magnitude != 0;
+       magnitude /= 10) {
+    digits[--first] = static_cast<char>('0' + magnitude % 10);
+  }
+  if (n < 0) digits[--first] = '-';
+  return first;
+}
+
 // The library's text routines over a Texts; zu_itoa, zu_utoa, zu_strdup and zu_concat_free
 // are their heap forms.
 template <typename Texts>
