@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: MIT
-// Figures 1 to 3: the engine against the writes it must make, and against snprintf, with
-// and without the cost of malloc and free.
+// Figures 1 and 2: the engine against the writes it must make, and its work without the
+// writes against snprintf.
 #include <benchmark/benchmark.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <unistd.h>
 
-#include "bump_heap.h"
 #include "kinds.h"
-#include "stdout_to_null.h"
+#include "stdout_onto.h"
 #include "zu_printf.h"
 
 namespace {
@@ -19,7 +18,7 @@ int print_mix() {
 
 // 1. The whole mix through zu_printf, one write(2) per byte, to /dev/null.
 void BM_PrintfMix(benchmark::State &state) {
-  zu_bench::StdoutToNull to_null;
+  zu_test::StdoutToNull to_null;
   int bytes = 0;
   for (auto _ : state) benchmark::DoNotOptimize(bytes = print_mix());
   state.counters["bytes"] = bytes;
@@ -28,7 +27,7 @@ BENCHMARK(BM_PrintfMix);
 
 // 1. Just the writes: as many one-byte write(2) calls to /dev/null as the mix makes.
 void BM_OneByteWrites(benchmark::State &state) {
-  zu_bench::StdoutToNull to_null;
+  zu_test::StdoutToNull to_null;
   const int bytes = print_mix();
   const char byte = 'x';
   for (auto _ : state) {
@@ -55,23 +54,13 @@ int engine_mix() {
   return engine_words(ZU_KIND_FORMAT(ZU_MIX) ZU_KIND_ARGUMENTS(ZU_MIX));
 }
 
-// 3. The mix through the engine's driver.
+// 2. The mix through the engine's driver.
 void BM_EngineMix(benchmark::State &state) {
   for (auto _ : state) benchmark::DoNotOptimize(engine_mix());
 }
 BENCHMARK(BM_EngineMix);
 
-// 2. The same, with malloc and free taking next to no time: the engine's own work.
-void BM_EngineMixOwnWork(benchmark::State &state) {
-  zu_bench::BumpHeap heap;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(engine_mix());
-    heap.reset();
-  }
-}
-BENCHMARK(BM_EngineMixOwnWork);
-
-// 2 and 3. The mix through the C library's snprintf into a buffer.
+// 2. The mix through the C library's snprintf into a buffer.
 void BM_SnprintfMix(benchmark::State &state) {
   char buffer[zu_bench::kBufferSize];
   for (auto _ : state) {

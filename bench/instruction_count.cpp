@@ -6,7 +6,7 @@
 // of its own (peers.h). Fails, as the timed benchmarks do, when the libraries disagree.
 #include "libzu.h"
 #include "peers.h"
-#include "stdout_to_null.h"
+#include "stdout_onto.h"
 
 extern "C" {
 
@@ -25,7 +25,7 @@ __attribute__((noinline)) void count_kinds(char *buffer) {
 int main() {
   if (!zu_bench::libraries_agree()) return 1;
   char buffer[zu_bench::kBufferSize];
-  const zu_bench::StdoutToNull to_null;
+  const zu_test::StdoutToNull to_null;
   const int warm = zu_printf(ZU_KIND_FORMAT(ZU_MIX) ZU_KIND_ARGUMENTS(ZU_MIX));
   const int counted = count_zu_printf();
   count_kinds(buffer);

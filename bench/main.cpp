@@ -12,16 +12,9 @@ int main(int argc, char **argv) {
   print_row(runs, "1. zu_printf of the mix to /dev/null ÷ as many 1-byte write(2) calls",
             "BM_PrintfMix", "BM_OneByteWrites", kMicroseconds, "≤ 1.03",
             [](double ratio) { return ratio <= 1.03; });
-  print_row(runs,
-            "2. the engine's own work for the mix, no destination (malloc and free on a bump "
-            "arena) ÷ snprintf of the mix",
-            "BM_EngineMixOwnWork", "BM_SnprintfMix", kMicroseconds, "≤ 1.00",
+  print_row(runs, "2. the engine's work for the mix, no destination ÷ snprintf of the mix",
+            "BM_EngineMix", "BM_SnprintfMix", kMicroseconds, "≤ 1.00",
             [](double ratio) { return ratio <= 1.0; });
-  print_row(runs,
-            "3. the engine's work for the mix, no destination, malloc and free included ÷ "
-            "snprintf of the mix",
-            "BM_EngineMix", "BM_SnprintfMix", kMicroseconds, "≤ 2.50",
-            [](double ratio) { return ratio <= 2.5; });
   print_row(runs, "6a. signal latency, sender started to server's line: client ÷ kill",
             "latency/client/manual_time", "latency/kill/manual_time", kMicroseconds, "≤ 1.00",
             [](double ratio) { return ratio <= 1.0; });

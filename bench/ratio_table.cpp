@@ -45,18 +45,44 @@ Runs run_benchmarks(int argc, char **argv) {
   return runs;
 }
 
+namespace {
+
+// The quantity of the two measurements, and the row's start, "| figure | a vs b |"; or
+// false, with the row of a figure not measured printed.
+bool start_row(const Runs &runs, const char *figure, const char *first, const char *second,
+               Quantity quantity, const char *goal, double *a, double *b) {
+  const auto one = runs.find(first);
+  const auto other = runs.find(second);
+  if (one == runs.end() || other == runs.end()) {
+    printf("| %s | not measured | n/a | %s | n/a |\n", figure, goal);
+    return false;
+  }
+  *a = quantity.of(one->second);
+  *b = quantity.of(other->second);
+  printf("| %s | %.4g %s vs %.4g %s |", figure, *a, quantity.unit, *b, quantity.unit);
+  return true;
+}
+
+}  // namespace
+
 void print_row(const Runs &runs, const char *figure, const char *numerator, const char *denominator,
                Quantity quantity, const char *goal, bool (*met)(double ratio)) {
-  const auto top = runs.find(numerator);
-  const auto bottom = runs.find(denominator);
-  if (top == runs.end() || bottom == runs.end()) {
-    printf("| %s | not measured | n/a | %s | n/a |\n", figure, goal);
+  double a = 0;
+  double b = 0;
+  if (!start_row(runs, figure, numerator, denominator, quantity, goal, &a, &b)) return;
+  if (b == 0) {
+    printf(" n/a | %s | n/a |\n", goal);
     return;
   }
-  const double a = quantity.of(top->second);
-  const double b = quantity.of(bottom->second);
-  printf("| %s | %.4g %s vs %.4g %s | %.3f | %s | %s |\n", figure, a, quantity.unit, b,
-         quantity.unit, a / b, goal, met(a / b) ? "yes" : "no");
+  printf(" %.3f | %s | %s |\n", a / b, goal, met(a / b) ? "yes" : "no");
+}
+
+void print_pair_row(const Runs &runs, const char *figure, const char *first, const char *second,
+                    Quantity quantity, const char *goal, bool (*met)(double value)) {
+  double a = 0;
+  double b = 0;
+  if (!start_row(runs, figure, first, second, quantity, goal, &a, &b)) return;
+  printf(" - | %s | %s |\n", goal, met(a) && met(b) ? "yes" : "no");
 }
 
 }  // namespace zu_bench

@@ -33,9 +33,14 @@ inline constexpr Quantity kPerSecond = {
     [](const Measured &m) { return 1.0 / m.seconds_per_iteration; }, "/s"};
 
 // Prints "| figure | numerator vs denominator | ratio | goal | met |"; "n/a" when one of
-// the two was not measured.
+// the two was not measured, or the denominator is 0.
 void print_row(const Runs &runs, const char *figure, const char *numerator, const char *denominator,
                Quantity quantity, const char *goal, bool (*met)(double ratio));
+
+// Prints "| figure | first vs second | - | goal | met |" for two measurements that the goal
+// bounds each, where their ratio means nothing (both may be 0): met when both meet it.
+void print_pair_row(const Runs &runs, const char *figure, const char *first, const char *second,
+                    Quantity quantity, const char *goal, bool (*met)(double value));
 
 }  // namespace zu_bench
 

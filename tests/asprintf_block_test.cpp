@@ -10,6 +10,7 @@
 
 #include "heap_recorder.h"
 #include "libzu.h"
+#include "unchecked_formats.h"
 
 using zu_test::HeapRecorder;
 
@@ -46,11 +47,7 @@ TEST(ZuAsprintfBlock, HoldsAWordOfAnyLengthTerminated) {
       leave_dirty_blocks(expected.size() + 1);
       HeapRecorder heap;
       char *text = nullptr;
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-security"
-#pragma GCC diagnostic ignored "-Wformat-extra-args"
       const int result = zu_asprintf(&text, format, word.c_str(), word.c_str());
-#pragma GCC diagnostic pop
       ASSERT_EQ(result, static_cast<int>(expected.size())) << format << ", " << length;
       EXPECT_EQ(heap.size_of_block(text), expected.size() + 1) << format << ", " << length;
       EXPECT_EQ(std::string(text, expected.size() + 1), expected + '\0')

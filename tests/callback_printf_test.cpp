@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// zu_cbprintf hands the caller's function the bytes and the result of zu_snprintf, in
-// order, allocating what zu_snprintf allocates and nothing more; the function can stop it.
+// zu_cbprintf hands the caller's function a word's text at a time, in order, and the
+// function can stop it. That it makes the bytes, the result and the allocations of
+// zu_snprintf is checked with the rest of the family (printf_family_test.cpp).
 #include <errno.h>
 #include <gtest/gtest.h>
 #include <stdarg.h>
@@ -10,19 +11,10 @@
 
 #include "heap_recorder.h"
 #include "libzu.h"
-#include "printf_cases.h"
 
 using zu_test::HeapRecorder;
 
 namespace {
-
-// The formats reach the calls as run-time strings, and the compiler's printf check, which
-// knows another format language, reads none of them; g++'s optimiser still reads the
-// arguments, and would take the null %s of this language for a fault.
-#pragma GCC diagnostic ignored "-Wformat-security"
-#ifndef __clang__
-#pragma GCC diagnostic ignored "-Wformat-overflow"
-#endif
 
 // What the caller's function was handed; it stops the call at piece stop_at (counted
 // from 0, none when negative) with errno set to stop_error.
@@ -51,67 +43,6 @@ int receive(void *context, const char *bytes, size_t count) {
   if (received->pieces.size() < received->pieces.capacity())
     received->pieces.emplace_back(bytes, count);
   return 0;
-}
-
-// zu_vsnprintf and zu_vcbprintf of the same call: the same result and bytes, and the
-// same allocations, none left. The forms that take a list make it one function for every
-// list of arguments, where a template would be compiled again for each list of types; the
-// tests below call zu_cbprintf itself.
-testing::AssertionResult agrees_with_snprintf(const char *format, ...) {
-  va_list ap;
-  va_start(ap, format);
-  char buffer[512];
-  int stored_allocations = 0;
-  int stored = 0;
-  {
-    const HeapRecorder heap;
-    va_list each;
-    va_copy(each, ap);
-    stored = zu_vsnprintf(buffer, sizeof buffer, format, each);
-    va_end(each);
-    stored_allocations = heap.allocations();
-  }
-  // After a failure the buffer holds the words before the failing one.
-  const std::string expected = stored < 0 ? std::string(buffer) : std::string(buffer, stored);
-  Received received;
-  const HeapRecorder heap;
-  const int result = zu_vcbprintf(receive, &received, format, ap);
-  va_end(ap);
-  if (result != stored || received.bytes != expected) {
-    return testing::AssertionFailure()
-           << "'" << format << "': zu_vcbprintf gave " << result << " '" << received.bytes
-           << "', zu_vsnprintf " << stored << " '" << expected << "'";
-  }
-  if (heap.allocations() != stored_allocations || heap.live_blocks() != 0) {
-    return testing::AssertionFailure() << "'" << format << "': " << heap.allocations()
-                                       << " allocations, " << heap.live_blocks() << " left";
-  }
-  return testing::AssertionSuccess();
-}
-
-TEST(ZuCbprintf, AgreesWithZuSnprintfOnTheGeneratedCases) {
-  zu_test::Generator generator(zu_test::kCasesSeed);
-  for (int i = 0; i < 5000 && !testing::Test::HasFailure(); i++) {
-    const zu_test::Case c = generator.next();
-    zu_test::with_arguments(c, [&](const char *format, auto... args) {
-      EXPECT_TRUE(agrees_with_snprintf(format, args...)) << "value " << c.value;
-      return 0;
-    });
-  }
-}
-
-// Beyond the generated cases: NUL bytes, literal words, and failing calls, whose words
-// before the failing one are handed on.
-TEST(ZuCbprintf, AgreesWithZuSnprintfBeyondTheGeneratedCasesAndOnFailure) {
-  EXPECT_TRUE(agrees_with_snprintf(""));
-  EXPECT_TRUE(agrees_with_snprintf("a%%b%%%|100%|%5%|%k"));
-  EXPECT_TRUE(agrees_with_snprintf("a%cb%c", 0, 256));
-  EXPECT_TRUE(agrees_with_snprintf("%s|%p|%#x|% u", static_cast<char *>(nullptr), nullptr, 0, 7U));
-  EXPECT_TRUE(agrees_with_snprintf("ab%5"));
-  EXPECT_TRUE(agrees_with_snprintf("ab%dcd%5k", 12));
-  EXPECT_TRUE(agrees_with_snprintf("x%fy", 1.0));
-  EXPECT_TRUE(agrees_with_snprintf("a%2147483648d", 1));
-  EXPECT_TRUE(agrees_with_snprintf("%.*d", INT_MAX, -5));
 }
 
 TEST(ZuCbprintf, HandsOnAWordsTextAtATimeInOrder) {

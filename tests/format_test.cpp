@@ -11,10 +11,9 @@
 
 #include "libzu.hpp"
 #include "printf_cases.h"
+#include "unchecked_formats.h"
 
 namespace {
-
-#pragma GCC diagnostic ignored "-Wformat-security"
 
 TEST(ZuFormat, AgreesWithZuSnprintfOnTheGeneratedCases) {
   zu_test::Generator generator(zu_test::kCasesSeed);

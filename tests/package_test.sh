@@ -16,17 +16,18 @@ fail() {
   exit 1
 }
 
-for tool in dpkg-deb dpkg-shlibdeps file readelf gzip; do
+for tool in dpkg dpkg-deb dpkg-shlibdeps file readelf gzip; do
   command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed"; exit 77; }
 done
 rm -rf "$work"
 echo "== tools/package"
 "$source/tools/package" "$build" >/dev/null
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+arch=$(dpkg --print-architecture)
 lib=usr/$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
-runtime=$build/libzu1_${version}_amd64.deb
-dev=$build/libzu-dev_${version}_amd64.deb
-programs=$build/libzu-programs_${version}_amd64.deb
+runtime=$build/libzu1_${version}_${arch}.deb
+dev=$build/libzu-dev_${version}_${arch}.deb
+programs=$build/libzu-programs_${version}_${arch}.deb
 [ "$(ls "$build"/*.deb | wc -l)" -eq 3 ] || fail "not three packages: $(ls "$build"/*.deb)"
 
 has() {  # package, path: the package holds that file or link

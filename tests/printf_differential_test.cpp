@@ -9,6 +9,7 @@
 
 #include "printf_cases.h"
 #include "printf_support.h"
+#include "unchecked_formats.h"
 
 namespace {
 
@@ -22,11 +23,7 @@ TEST(ZuPrintfDifferential, AgreesWithSnprintfOnTheSharedLanguage) {
     const Case c = generator.next();
     char expected[512];
     const int expected_length = with_arguments(c, [&](const char *format, auto... args) {
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-#pragma GCC diagnostic ignored "-Wformat-security"
       return snprintf(expected, sizeof expected, format, args...);
-#pragma GCC diagnostic pop
     });
     ASSERT_GE(expected_length, 0);
     ASSERT_LT(expected_length, static_cast<int>(sizeof expected));

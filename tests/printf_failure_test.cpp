@@ -7,6 +7,7 @@
 
 #include "heap_checks.h"
 #include "printf_support.h"
+#include "unchecked_formats.h"
 
 namespace {
 
@@ -18,13 +19,6 @@ struct Call {
   std::function<int(Texts)> run;
 };
 
-// These formats belong to this format language, which the compiler's printf checks do
-// not know ('%5%', the space flag on X, the '0' flag on p and s, a null %s).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat"
-#ifndef __clang__  // clang has no such warning
-#pragma GCC diagnostic ignored "-Wformat-overflow"
-#endif
 // Between them, every stage that allocates: words, types, stars, each conversion, the
 // zero extension, the padding, every prefix and the space. Their words are short: in the
 // call's region they make no heap call.
@@ -50,7 +44,6 @@ const Call kLongCalls[] = {
     {"long string", [](Texts t) { return print_with(t, "c%.*s|% *p", kBeyond, kLongString.c_str(), kBeyond,
                                                     reinterpret_cast<void *>(0xabc)); }},
 };
-#pragma GCC diagnostic pop
 
 // The words before the failing one are written whole, nothing of it or after it.
 void fail_each_allocation(const Call &call, Texts texts) {

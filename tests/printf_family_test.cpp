@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The family of zu_printf: zu_dprintf, zu_snprintf and zu_asprintf make exactly the bytes
-// and the result of zu_printf, each in its own destination.
+// The family of zu_printf: zu_dprintf, zu_snprintf, zu_asprintf and zu_cbprintf make
+// exactly the bytes and the result of zu_printf, each in its own destination.
 #include <gtest/gtest.h>
 #include <stdarg.h>
 #include <stdlib.h>
@@ -96,21 +96,43 @@ AssertionResult holds(const Stored &stored, size_t n, const std::string &text) {
 // kLarge bytes; zu_vasprintf's *out starts as a stale value that must be replaced.
 constexpr size_t kLarge = 4096;
 
+// What zu_vcbprintf handed the caller's function, every piece appended.
+struct CalledBack {
+  std::string bytes;
+  bool empty_piece = false;
+  int result = 0;
+  int allocations = 0;
+  int live_blocks = 0;
+
+  // Room made before a recorder starts, so that the heap it sees is the engine's alone.
+  CalledBack() { bytes.reserve(kLarge); }
+};
+
+int call_back(void *context, const char *bytes, size_t count) {
+  auto *called_back = static_cast<CalledBack *>(context);
+  if (count == 0) called_back->empty_piece = true;
+  called_back->bytes.append(bytes, count);
+  return 0;
+}
+
 struct FamilyRun {
   zu_test::Printed printed;
   Dprinted to_fd;
   Stored stored;
+  int stored_allocations;
   int stored_live_blocks;
+  CalledBack called_back;
   int allocated;
   char *text;
   size_t text_block;  // the size of text's block, 0 if it is none
   int allocated_live_blocks;
 };
 
-// Whether zu_vdprintf, zu_vsnprintf and zu_vasprintf made what zu_vprintf made of a call:
-// the same bytes and result, one write(2) per byte to the descriptor and none on 1,
-// nothing left on the heap but zu_vasprintf's block of exactly result + 1 bytes, or no
-// block and a null string when the call fails.
+// Whether zu_vdprintf, zu_vsnprintf, zu_vcbprintf and zu_vasprintf made what zu_vprintf
+// made of a call: the same bytes and result, one write(2) per byte to the descriptor and
+// none on 1, no empty piece handed to the caller's function and the allocations of
+// zu_vsnprintf, nothing left on the heap but zu_vasprintf's block of exactly result + 1
+// bytes, or no block and a null string when the call fails.
 AssertionResult made_the_same(const FamilyRun &run) {
   // zu_vasprintf's string is taken first, so that no way out of here leaks it.
   const bool text_set = run.text != nullptr;
@@ -135,6 +157,17 @@ AssertionResult made_the_same(const FamilyRun &run) {
     return AssertionFailure() << "zu_vsnprintf " << held.message();
   }
   if (run.stored_live_blocks != 0) return AssertionFailure() << "zu_vsnprintf left a block";
+  const CalledBack &called_back = run.called_back;
+  if (called_back.result != printed.result || called_back.bytes != printed.bytes) {
+    return AssertionFailure() << "zu_vcbprintf handed on '" << called_back.bytes
+                              << "' and returned " << called_back.result;
+  }
+  if (called_back.empty_piece) return AssertionFailure() << "zu_vcbprintf handed on an empty piece";
+  if (called_back.allocations != run.stored_allocations || called_back.live_blocks != 0) {
+    return AssertionFailure() << "zu_vcbprintf made " << called_back.allocations
+                              << " allocations (zu_vsnprintf " << run.stored_allocations << "), "
+                              << called_back.live_blocks << " left";
+  }
   if (run.allocated != printed.result) {
     return AssertionFailure() << "zu_vasprintf returned " << run.allocated;
   }
@@ -176,7 +209,16 @@ AssertionResult family_agrees(const char *format, ...) {
     va_copy(each, ap);
     run.stored.result = zu_vsnprintf(run.stored.buffer.data(), kLarge, format, each);
     va_end(each);
+    run.stored_allocations = heap.allocations();
     run.stored_live_blocks = heap.live_blocks();
+  }
+  {
+    const HeapRecorder heap;
+    va_copy(each, ap);
+    run.called_back.result = zu_vcbprintf(call_back, &run.called_back, format, each);
+    va_end(each);
+    run.called_back.allocations = heap.allocations();
+    run.called_back.live_blocks = heap.live_blocks();
   }
   const HeapRecorder heap;
   run.text = reinterpret_cast<char *>(&run);
@@ -206,12 +248,14 @@ TEST(ZuPrintfFamily, AgreesWithZuPrintfBeyondTheSharedLanguageAndOnFailure) {
   EXPECT_TRUE(family_agrees("abc%dxyz", 123));
   EXPECT_TRUE(family_agrees("a%%b%%%|100%"));
   EXPECT_TRUE(family_agrees("%5%|%-5%|%k"));
+  EXPECT_TRUE(family_agrees("a%%b%%%|100%|%5%|%k"));
   EXPECT_TRUE(family_agrees("a%cb%c", 0, 256));
   EXPECT_TRUE(family_agrees("%s|%p|%#x|% u", static_cast<char *>(nullptr),
                             static_cast<void *>(nullptr), 0u, 7u));
   EXPECT_TRUE(family_agrees("%05s|%'d|%hd", "a-b", 1234, 70000));
   EXPECT_TRUE(family_agrees("ab%5"));
   EXPECT_TRUE(family_agrees("%5k"));
+  EXPECT_TRUE(family_agrees("ab%dcd%5k", 12));
   EXPECT_TRUE(family_agrees("x%fy", 1.0));
   EXPECT_TRUE(family_agrees("%d%n", 1));
   EXPECT_TRUE(family_agrees("a%2147483648d", 1));

@@ -13,14 +13,12 @@
 #include "printf_support.h"
 #include "stdout_capture.h"
 #include "zu_printf.h"
+#include "unchecked_formats.h"
 
 using zu_test::HeapRecorder;
 using zu_test::Texts;
 
 namespace {
-
-#pragma GCC diagnostic ignored "-Wformat-security"
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
 
 constexpr int kShort = static_cast<int>(zu::kShortWord);
 

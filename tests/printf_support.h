@@ -12,6 +12,7 @@
 #include "libzu.h"
 #include "stdout_capture.h"
 #include "zu_printf.h"
+#include "unchecked_formats.h"
 
 namespace zu_test {
 
@@ -89,10 +90,7 @@ Printed print_on(Texts texts, const char *format, Args... args) {
 template <typename... Args>
 Printed print(const char *format, Args... args) {
   int result = 0;
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-security"
   const Written written = capture_stdout([&] { result = zu_printf(format, args...); });
-#pragma GCC diagnostic pop
   return {written.bytes, result, written.write_calls, written.multi_byte_writes};
 }
 

@@ -12,15 +12,16 @@
 
 #include <atomic>
 #include <functional>
-#include <optional>
 #include <string>
 #include <thread>
 
 #include "heap_recorder.h"
 #include "libzu.h"
 #include "stdout_capture.h"
+#include "stdout_onto.h"
 
 using zu_test::HeapRecorder;
+using zu_test::StdoutOnto;
 using zu_test::WriteCounter;
 
 namespace {
@@ -33,49 +34,27 @@ const std::string kText = "key=abc, n= 42\n";
 struct Attempt {
   int result;
   int error;
-  int write_calls;  // on the descriptor; -1 for none
+  int write_calls;  // on the descriptor written to
   int live_blocks;
 };
 
 Attempt attempt(int fd, const std::function<int()> &call) {
   HeapRecorder heap;
-  std::optional<WriteCounter> counter;
-  if (fd >= 0) counter.emplace(fd);
+  const WriteCounter counter(fd);
   errno = 0;
   const int result = call();
   const int error = errno;
-  return {result, error, counter ? counter->write_calls() : -1, heap.live_blocks()};
+  return {result, error, counter.write_calls(), heap.live_blocks()};
 }
 
 Attempt dprint_to(int fd) {
   return attempt(fd, [fd] { return zu_dprintf(fd, kFormat, "abc", 42); });
 }
 
-// Points file descriptor 1 at another open file until destruction; at none when fd is -1.
-class StdoutOnto {
- public:
-  explicit StdoutOnto(int fd) : saved_(dup(STDOUT_FILENO)) {
-    fflush(stdout);
-    if (fd < 0) {
-      close(STDOUT_FILENO);
-    } else {
-      dup2(fd, STDOUT_FILENO);
-    }
-  }
-  ~StdoutOnto() {
-    dup2(saved_, STDOUT_FILENO);
-    close(saved_);
-  }
-  StdoutOnto(const StdoutOnto &) = delete;
-  StdoutOnto &operator=(const StdoutOnto &) = delete;
-
- private:
-  int saved_;
-};
-
+// zu_printf with file descriptor 1 pointed at fd, or closed when fd is -1.
 Attempt print_onto(int fd) {
   const StdoutOnto onto(fd);
-  return attempt(fd < 0 ? -1 : STDOUT_FILENO, [] { return zu_printf(kFormat, "abc", 42); });
+  return attempt(STDOUT_FILENO, [] { return zu_printf(kFormat, "abc", 42); });
 }
 
 // A descriptor number that no file is open on.
@@ -142,9 +121,7 @@ void expect_failed(const Attempt &attempt, int error, int bytes_before, const ch
   EXPECT_EQ(attempt.error, error) << what << ": " << strerror(attempt.error);
   EXPECT_EQ(attempt.live_blocks, 0) << what;
   // The failing write is the last one: nothing more is tried.
-  if (attempt.write_calls >= 0) {
-    EXPECT_EQ(attempt.write_calls, bytes_before + 1) << what;
-  }
+  EXPECT_EQ(attempt.write_calls, bytes_before + 1) << what;
 }
 
 TEST(WriteFailure, EndsTheCallWithTheErrorOfTheFirstFailedWrite) {

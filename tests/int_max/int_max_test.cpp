@@ -53,9 +53,9 @@ TEST(IntMax, TheSpaceFlagKeepsTheWidthOfALeftJustifiedText) {
     EXPECT_EQ(stored.result, INT_MAX) << format << ": " << strerror(stored.error);
     EXPECT_EQ(stored.text, padded) << format;
     EXPECT_EQ(stored.live_blocks, 0) << format;
+    char buffer[16];
+    EXPECT_EQ(stored.result, snprintf(buffer, sizeof buffer, format, INT_MAX, 1)) << format;
   }
-  char buffer[16];
-  EXPECT_EQ(snprintf(buffer, sizeof buffer, "%- *d", INT_MAX, 1), INT_MAX);
 
   const Stored grown = store("% .*d", INT_MAX, 1);
   EXPECT_EQ(grown.result, -1);

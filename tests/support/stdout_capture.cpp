@@ -22,12 +22,13 @@ struct State {
 State state;
 
 struct Counted {
-  int fd;
+  bool counting;
+  int fd;  // any number, -1 too: a call may write to a descriptor that is not open
   int write_calls;
   int multi_byte_writes;
 };
 
-Counted counted{-1, 0, 0};
+Counted counted{false, -1, 0, 0};
 
 }  // namespace
 
@@ -36,7 +37,7 @@ extern "C" ssize_t __wrap_write(int fd, const void *buffer, size_t count) {
     state.write_calls++;
     if (count != 1) state.multi_byte_writes++;
   }
-  if (fd == counted.fd) {
+  if (counted.counting && fd == counted.fd) {
     counted.write_calls++;
     if (count != 1) counted.multi_byte_writes++;
   }
@@ -77,11 +78,11 @@ long StdoutCapture::calls_so_far() { return state.write_calls; }
 int StdoutCapture::multi_byte_writes() const { return state.multi_byte_writes; }
 
 WriteCounter::WriteCounter(int fd) {
-  assert(counted.fd < 0 && fd >= 0);
-  counted = Counted{fd, 0, 0};
+  assert(!counted.counting);
+  counted = Counted{true, fd, 0, 0};
 }
 
-WriteCounter::~WriteCounter() { counted = Counted{-1, 0, 0}; }
+WriteCounter::~WriteCounter() { counted = Counted{false, -1, 0, 0}; }
 int WriteCounter::write_calls() const { return counted.write_calls; }
 int WriteCounter::multi_byte_writes() const { return counted.multi_byte_writes; }
 
