@@ -39,26 +39,28 @@ struct HeadMarks {
   bool space = false;  // zu_space
 };
 
+// For each byte, the mark it sets, one bit of HeadMarks each: a look-up a byte, not a
+// chain of comparisons.
+enum : unsigned char { kDot = 1, kPlus = 2, kSharp = 4, kSpace = 8 };
+constexpr auto kMarkOf = [] {
+  struct {
+    unsigned char bits[256];
+  } table{};
+  table.bits[static_cast<unsigned char>('.')] = kDot;
+  table.bits[static_cast<unsigned char>('+')] = kPlus;
+  table.bits[static_cast<unsigned char>('#')] = kSharp;
+  table.bits[static_cast<unsigned char>(' ')] = kSpace;
+  return table;
+}();
+
 HeadMarks marks_of(const char *s) noexcept {
+  unsigned bits = 0;
+  for (; *s != '\0'; s++) bits |= kMarkOf.bits[static_cast<unsigned char>(*s)];
   HeadMarks marks;
-  for (; *s != '\0'; s++) {
-    switch (*s) {
-      case '.':
-        marks.dot = true;
-        break;
-      case '+':
-        marks.plus = true;
-        break;
-      case '#':
-        marks.sharp = true;
-        break;
-      case ' ':
-        marks.space = true;
-        break;
-      default:
-        break;
-    }
-  }
+  marks.dot = (bits & kDot) != 0;
+  marks.plus = (bits & kPlus) != 0;
+  marks.sharp = (bits & kSharp) != 0;
+  marks.space = (bits & kSpace) != 0;
   return marks;
 }
 
