@@ -86,24 +86,49 @@ class RegionTexts {
   size_t used_ = 0;
 };
 
-// The decimal text of n, zu_itoa's, made from its last digit at the end of digits: the
-// offset where it begins. itoa_in copies it into a text of its own, and the expansion of a
-// star into the head it goes to.
+// "00" to "99", two bytes each: the digits of a number are made two at a time, from its
+// last pair, with half the divisions.
+inline constexpr auto kDigitPairs = [] {
+  struct {
+    char bytes[200];
+  } pairs{};
+  for (int i = 0; i < 100; i++) {
+    pairs.bytes[2 * i] = static_cast<char>('0' + i / 10);
+    pairs.bytes[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// The decimal digits of magnitude, written backwards so that the last ends just before
+// end: where the first begins.
+inline char *digits_before(char *end, unsigned long magnitude) noexcept {
+  while (magnitude >= 100) {
+    const unsigned long pair = magnitude % 100;
+    magnitude /= 100;
+    end -= 2;
+    end[0] = kDigitPairs.bytes[2 * pair];
+    end[1] = kDigitPairs.bytes[2 * pair + 1];
+  }
+  if (magnitude >= 10) {
+    end -= 2;
+    end[0] = kDigitPairs.bytes[2 * magnitude];
+    end[1] = kDigitPairs.bytes[2 * magnitude + 1];
+  } else {
+    *--end = static_cast<char>('0' + magnitude);
+  }
+  return end;
+}
+
+// The decimal text of n, zu_itoa's, made at the end of digits: the offset where it begins.
+// itoa_in copies it into a text of its own, and the expansion of a star into the head.
 inline constexpr size_t kLongestDecimal = 20;  // a '-' and 19 digits
 static_assert(sizeof(long) <= 8, "more than 19 decimal digits");
 inline size_t decimal_of(long n, char (&digits)[kLongestDecimal]) noexcept {
-  size_t first = kLongestDecimal;
-  // The last digit comes from the remainder and the rest from n / 10, whose magnitude
-  // always fits: n itself is never negated, so LONG_MIN comes out whole.
-  const long last = n % 10;
-  digits[--first] = static_cast<char>('0' + (last < 0 ? -last : last));
-  const long rest = n / 10;
-  for (auto magnitude = static_cast<unsigned long>(rest < 0 ? -rest : rest); magnitude != 0;
-       magnitude /= 10) {
-    digits[--first] = static_cast<char>('0' + magnitude % 10);
-  }
-  if (n < 0) digits[--first] = '-';
-  return first;
+  // The magnitude in unsigned arithmetic, where LONG_MIN's fits: n itself is never negated.
+  const auto bits = static_cast<unsigned long>(n);
+  char *first = digits_before(digits + kLongestDecimal, n < 0 ? 0 - bits : bits);
+  if (n < 0) *--first = '-';
+  return static_cast<size_t>(first - digits);
 }
 
 // The library's text routines over a Texts; zu_itoa, zu_utoa, zu_strdup and zu_concat_free
