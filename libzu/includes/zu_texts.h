@@ -28,8 +28,8 @@
 namespace zu {
 
 struct HeapTexts {
-  char *take(size_t n) noexcept { return static_cast<char *>(malloc(n)); }
-  void give(char *text) noexcept { free(text); }  // null gives nothing back
+  static char *take(size_t n) noexcept { return static_cast<char *>(malloc(n)); }
+  static void give(char *text) noexcept { free(text); }  // null gives nothing back
 };
 
 class RegionTexts {
@@ -78,7 +78,7 @@ class RegionTexts {
   static size_t aligned(size_t offset) noexcept { return offset; }
   static size_t whole_granules(size_t room) noexcept { return room; }
   void poison() noexcept {}
-  static void unpoison(char *, size_t) noexcept {}
+  static void unpoison(char * /*text*/, size_t /*n*/) noexcept {}
 #endif
 
   char *start_;
@@ -92,29 +92,29 @@ inline constexpr auto kDigitPairs = [] {
   struct {
     char bytes[200];
   } pairs{};
-  for (int i = 0; i < 100; i++) {
+  for (size_t i = 0; i < 100; i++) {
     pairs.bytes[2 * i] = static_cast<char>('0' + i / 10);
     pairs.bytes[2 * i + 1] = static_cast<char>('0' + i % 10);
   }
   return pairs;
 }();
 
-// The decimal digits of magnitude, written backwards so that the last ends just before
-// end: where the first begins.
-inline char *digits_before(char *end, unsigned long magnitude) noexcept {
+// The decimal digits of magnitude, written backwards into digits so that the last stands
+// just before offset end: the offset of the first.
+inline size_t digits_before(char *digits, size_t end, unsigned long magnitude) noexcept {
   while (magnitude >= 100) {
     const unsigned long pair = magnitude % 100;
     magnitude /= 100;
     end -= 2;
-    end[0] = kDigitPairs.bytes[2 * pair];
-    end[1] = kDigitPairs.bytes[2 * pair + 1];
+    digits[end] = kDigitPairs.bytes[2 * pair];
+    digits[end + 1] = kDigitPairs.bytes[2 * pair + 1];
   }
   if (magnitude >= 10) {
     end -= 2;
-    end[0] = kDigitPairs.bytes[2 * magnitude];
-    end[1] = kDigitPairs.bytes[2 * magnitude + 1];
+    digits[end] = kDigitPairs.bytes[2 * magnitude];
+    digits[end + 1] = kDigitPairs.bytes[2 * magnitude + 1];
   } else {
-    *--end = static_cast<char>('0' + magnitude);
+    digits[--end] = static_cast<char>('0' + magnitude);
   }
   return end;
 }
@@ -126,9 +126,9 @@ static_assert(sizeof(long) <= 8, "more than 19 decimal digits");
 inline size_t decimal_of(long n, char (&digits)[kLongestDecimal]) noexcept {
   // The magnitude in unsigned arithmetic, where LONG_MIN's fits: n itself is never negated.
   const auto bits = static_cast<unsigned long>(n);
-  char *first = digits_before(digits + kLongestDecimal, n < 0 ? 0 - bits : bits);
-  if (n < 0) *--first = '-';
-  return static_cast<size_t>(first - digits);
+  size_t first = digits_before(digits, kLongestDecimal, n < 0 ? 0 - bits : bits);
+  if (n < 0) digits[--first] = '-';
+  return first;
 }
 
 // The library's text routines over a Texts; zu_itoa, zu_utoa, zu_strdup and zu_concat_free

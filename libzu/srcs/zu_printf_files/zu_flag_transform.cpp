@@ -42,10 +42,12 @@ struct HeadMarks {
 // For each byte, the mark it sets, one bit of HeadMarks each: a look-up a byte, not a
 // chain of comparisons.
 enum : unsigned char { kDot = 1, kPlus = 2, kSharp = 4, kSpace = 8 };
-constexpr auto kMarkOf = [] {
-  struct {
-    unsigned char bits[256];
-  } table{};
+struct MarkTable {
+  unsigned char bits[256];
+};
+
+constexpr MarkTable kMarkOf = [] {
+  MarkTable table{};
   table.bits[static_cast<unsigned char>('.')] = kDot;
   table.bits[static_cast<unsigned char>('+')] = kPlus;
   table.bits[static_cast<unsigned char>('#')] = kSharp;

@@ -10,6 +10,9 @@ namespace zu {
 
 namespace {
 
+// What a null %s prints.
+constexpr char kNullString[] = "(null)";
+
 // The bytes a word stands for when the stages would hand them on as they are: a literal
 // word (as specifier tells one), that is a run of text, the '%' alone and '%%' as one
 // '%', and a bare %s, its string (fetched here) or "(null)". They are handed on from
@@ -25,7 +28,10 @@ const char *text_as_it_stands(const char *word, int n, va_list *ap, size_t *size
   }
   if (n != 2 || word[1] != 's') return nullptr;
   const auto *string = static_cast<const char *>(va_arg(*ap, void *));
-  if (string == nullptr) string = "(null)";
+  if (string == nullptr) {
+    *size = sizeof kNullString - 1;
+    return kNullString;
+  }
   *size = length_of_text(string);
   return string;
 }
