@@ -109,17 +109,16 @@ TEST(ZuConvert, FailsForTypesThatConvertNothing) {
 }
 
 TEST(ZuConvert, KeepsTheCurrentHeadWhenAStarCannotBeExpanded) {
-  for (int failing : {1, 2}) {  // the number's text, then the new head
-    HeapRecorder heap;
-    char *head = zu_strdup("%*.*");
-    char *first_head = head;
-    heap.fail_at(2 + failing);  // after the first star's two blocks
-    EXPECT_EQ(convert(&head, "d", 5, 3, 1), nullptr);
-    EXPECT_NE(head, first_head) << "the first star was expanded";
-    EXPECT_STREQ(head, "%5.*");
-    free(head);
-    EXPECT_EQ(heap.live_blocks(), 0);
-  }
+  // An expansion makes one block, the new head, with the number's digits written into it.
+  HeapRecorder heap;
+  char *head = zu_strdup("%*.*");
+  char *first_head = head;
+  heap.fail_at(2);  // the second star's new head, after the first star's
+  EXPECT_EQ(convert(&head, "d", 5, 3, 1), nullptr);
+  EXPECT_NE(head, first_head) << "the first star was expanded";
+  EXPECT_STREQ(head, "%5.*");
+  free(head);
+  EXPECT_EQ(heap.live_blocks(), 0);
 }
 
 TEST(ZuConvert, FreesEveryBlockItMadeWhenAConversionFails) {

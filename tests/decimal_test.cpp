@@ -2,6 +2,7 @@
 // Decimal text conversions.
 #include <gtest/gtest.h>
 #include <limits.h>
+#include <stdio.h>
 #include <stdlib.h>
 
 #include <initializer_list>
@@ -90,6 +91,29 @@ TEST(ZuUtoa, WritesUnsignedDecimalInAnExactBlock) {
   expect_exact_texts<unsigned long>(zu_utoa, {{0, "0", 2},
                                               {4294967295ul, "4294967295", 11},
                                               {ULONG_MAX, "18446744073709551615", 21}});
+}
+
+// The digits are made two at a time: every count of digits, odd and even, and the ends
+// of each count (9 and 10, 99 and 100, ...), with either sign, against the C library.
+TEST(DecimalText, WritesEveryCountOfDigits) {
+  unsigned long power = 1;
+  for (int digits = 1; digits <= 20; digits++) {
+    for (unsigned long n : {power - 1, power, power + 1, 2 * power + 7}) {
+      char expected[32];
+      snprintf(expected, sizeof expected, "%lu", n);
+      char *text = zu_utoa(n);
+      EXPECT_STREQ(text, expected);
+      free(text);
+      if (n > static_cast<unsigned long>(LONG_MAX)) continue;
+      for (long signed_n : {static_cast<long>(n), -static_cast<long>(n)}) {
+        snprintf(expected, sizeof expected, "%ld", signed_n);
+        text = zu_itoa(signed_n);
+        EXPECT_STREQ(text, expected);
+        free(text);
+      }
+    }
+    if (digits < 20) power *= 10;
+  }
 }
 
 TEST(DecimalText, GivesNullWhenTheHeapIsExhausted) {

@@ -160,10 +160,8 @@ TEST(Stages, FailCleanlyWhenTheirAllocationFails) {
   using Stage = char *(*)(const char *, char *, const char *) noexcept;
   const Stage prefix_stages[] = {zu::zu_plus, zu::zu_sharp};
   for (Stage stage : prefix_stages) {
-    for (int failing : {2, 3}) {  // the prefix's copy, then the joined text
-      heap.fail_at(failing);
-      EXPECT_EQ(stage("%+#", zu_strdup("37"), "dx"), nullptr);
-    }
+    heap.fail_at(2);  // the joined text, the one block a prefix makes
+    EXPECT_EQ(stage("%+#", zu_strdup("37"), "dx"), nullptr);
   }
   heap.fail_at(2);
   size = 2;

@@ -113,4 +113,18 @@ TEST(WordLength, MeasuresFieldsAndStopsAtTheEnd) {
   EXPECT_EQ(zu::width_precision("a"), 0);
 }
 
+// A run of text is measured a byte at a time up to some length and by the C library
+// beyond: every length on both sides, ended by a '%' or by the terminator, in a block of
+// its own size, so that a read past its end is caught under the sanitizers and valgrind.
+TEST(WordLength, MeasuresRunsOfTextOfEveryLength) {
+  for (size_t length = 1; length <= 80; length++) {
+    const std::string run(length, 'r');
+    for (const std::string &format : {run, run + "%d", run + "%%x"}) {
+      char *copy = heap_copy(format);
+      EXPECT_EQ(zu::word_length(copy), static_cast<int>(length)) << format;
+      free(copy);
+    }
+  }
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "heap_checks.h"
+#include "heap_copy.h"
 #include "printf_cases.h"
 #include "printf_support.h"
 #include "stdout_capture.h"
@@ -293,6 +294,23 @@ TEST(ZuSnprintf, StoresAtMostNMinusOneBytesThenANul) {
     EXPECT_EQ(stored.result, bound.result) << bound.format << ", n " << bound.n;
     EXPECT_TRUE(holds(stored, bound.n, bound.stored)) << bound.format << ", n " << bound.n;
     EXPECT_EQ(heap.live_blocks(), 0) << bound.format << ", n " << bound.n;
+  }
+}
+
+// A string is measured a byte at a time up to some length and by the C library beyond,
+// and a long text is stored by memcpy: every length on both sides, each string and each
+// format in a block of its own size, so that a read past either is caught under the
+// sanitizers and valgrind.
+TEST(ZuSnprintf, StoresStringsAndRunsOfTextOfEveryLength) {
+  for (size_t length = 0; length <= 100; length++) {
+    const std::string text(length, 't');
+    char *string = zu_test::heap_copy(text);
+    char *format = zu_test::heap_copy(text + "%s" + text);
+    char buffer[3 * 100 + 1];
+    EXPECT_EQ(zu_snprintf(buffer, sizeof buffer, format, string), static_cast<int>(3 * length));
+    EXPECT_EQ(std::string(buffer), text + text + text);
+    free(format);
+    free(string);
   }
 }
 

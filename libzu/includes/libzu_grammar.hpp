@@ -11,6 +11,7 @@
 #define LIBZU_GRAMMAR_HPP
 
 #include <climits>
+#include <cstring>
 
 namespace zu::detail {
 
@@ -52,6 +53,9 @@ constexpr int field_length(const char *s) noexcept {
   return j;
 }
 
+// The bytes of a run of text that length_of_word tests itself at run time.
+inline constexpr long kRunBytesTestedInline = 16;
+
 // Where each part of a '%' word ends, as offsets from its '%'. A part that is absent ends
 // where it would begin.
 struct PercentWord {
@@ -68,13 +72,19 @@ constexpr int length_of_word(const char *s, PercentWord &parts) noexcept {
   if (s[0] == '\0') return 0;
   long i = 1;
   if (s[0] != '%') {
-    // Four bytes a step, each tested in turn, so that none past the run's end is read: the
-    // limit is tested once a step, not once a byte.
-    while (i <= INT_MAX - 4 && in_class(s[i], kTextChars) && in_class(s[i + 1], kTextChars) &&
-           in_class(s[i + 2], kTextChars) && in_class(s[i + 3], kTextChars)) {
-      i += 4;
+    // Most runs of text between conversions are a few bytes: tested here, one by one. The
+    // rest of a longer run is left at run time to the C library's strcspn, which tests a
+    // vector at a time and reads nothing past the terminator that its contract does not
+    // allow (AddressSanitizer and valgrind check it by that contract). strcspn is
+    // async-signal-safe (POSIX.1-2008, Technical Corrigendum 2), as the engine must be.
+    while (i < kRunBytesTestedInline && in_class(s[i], kTextChars)) i++;
+    // (The builtin, not std::is_constant_evaluated, which an unoptimised build emits as a
+    // function of the library's own.)
+    if (i == kRunBytesTestedInline && !__builtin_is_constant_evaluated()) {
+      i += static_cast<long>(std::strcspn(s + i, "%"));
+    } else {
+      while (i <= INT_MAX && in_class(s[i], kTextChars)) i++;
     }
-    while (i <= INT_MAX && in_class(s[i], kTextChars)) i++;
   } else {
     while (i <= INT_MAX && in_class(s[i], kFlagChars)) i++;
     parts.flags_end = i;

@@ -20,6 +20,7 @@
 #include "libzu.h"
 #include "libzu_grammar.hpp"
 #include "zu_length.h"
+#include "zu_move.h"
 #include "zu_search.h"
 #include "zu_texts.h"
 
@@ -115,6 +116,11 @@ template <typename Texts>
                                 int zero) noexcept;
 
 // The flag stages: '+', '#' and ' ' in zu_flag_prefixes.cpp.
+
+// prefix and print joined, as zu_concat_free joins a copy of prefix and print, in one new
+// text; print is given back. Null, print given back, when out of memory.
+template <typename Texts>
+[[nodiscard]] char *prefixed(Texts &texts, const char *prefix, char *print) noexcept;
 
 [[nodiscard]] char *zu_plus(const char *s, char *print, const char *type) noexcept;
 template <typename Texts>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "libzu.h"
 #include "zu_length.h"
+#include "zu_move.h"
 #include "zu_texts.h"
 
 template <typename Texts>
@@ -17,8 +18,8 @@ char *zu::concat_free_in(Texts &texts, char *str1, char *str2) noexcept {
   // Every byte but the terminator is copied over, so the text is not cleared first.
   char *joined = texts.take(k + m + 1);
   if (joined != nullptr) {
-    zu_memmove(joined, str1, k);
-    zu_memmove(joined + k, str2, m);
+    move_bytes(joined, str1, k);
+    move_bytes(joined + k, str2, m);
     joined[k + m] = '\0';
   }
   texts.give(str1);

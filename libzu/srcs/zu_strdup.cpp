@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "libzu.h"
 #include "zu_length.h"
+#include "zu_move.h"
 #include "zu_texts.h"
 
 template <typename Texts>
@@ -8,7 +9,7 @@ char *zu::strdup_in(Texts &texts, const char *src) noexcept {
   const size_t n = length_of(src);
   char *copy = texts.take(n + 1);
   if (copy == nullptr) return nullptr;
-  return static_cast<char *>(zu_memmove(copy, src, n + 1));
+  return static_cast<char *>(move_bytes(copy, src, n + 1));
 }
 
 template char *zu::strdup_in(zu::HeapTexts &, const char *) noexcept;

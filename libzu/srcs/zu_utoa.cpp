@@ -8,11 +8,7 @@ char *zu::utoa_in(Texts &texts, unsigned long n) noexcept {
   // 20; then the text of their length is taken and they are copied into it.
   static_assert(sizeof(unsigned long) <= 8, "more than 20 decimal digits");
   char digits[20];
-  size_t first = sizeof digits;
-  do {
-    digits[--first] = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n != 0);
+  const size_t first = digits_before(digits, sizeof digits, n);
   const size_t length = sizeof digits - first;
   char *text = texts.take(length + 1);
   if (text == nullptr) return nullptr;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include <errno.h>
+#include <limits.h>
 #include <stdint.h>
 
 #include "zu_printf.h"
@@ -22,8 +23,10 @@ unsigned long fetch_wide(va_list *ap, char letter) noexcept {
 // the decimal text in base 16: the same text, with the divisions by a constant.
 template <typename Texts>
 char *hexadecimal(Texts &texts, unsigned long value, const char *digits) noexcept {
-  size_t length = 1;
-  for (unsigned long rest = value / 16; rest != 0; rest /= 16) length++;
+  // Four bits a digit, up to the highest bit set; 0 has one digit. (The builtin, not
+  // std::bit_width, which an unoptimised build emits as a function of the library's own.)
+  constexpr size_t kBits = sizeof value * CHAR_BIT;
+  const size_t length = (kBits - static_cast<size_t>(__builtin_clzl(value | 1)) + 3) / 4;
   char *text = texts.take(length + 1);
   if (text == nullptr) return nullptr;
   text[length] = '\0';

@@ -14,17 +14,30 @@ constexpr CharClass kHexLetters = char_class("xX");
 }  // namespace
 
 template <typename Texts>
+char *prefixed(Texts &texts, const char *prefix, char *print) noexcept {
+  const size_t k = length_of(prefix);
+  const size_t m = length_of(print);
+  char *joined = texts.take(k + m + 1);
+  if (joined != nullptr) {
+    move_bytes(joined, prefix, k);
+    move_bytes(joined + k, print, m + 1);  // with its terminator
+  }
+  texts.give(print);
+  return joined;
+}
+
+template <typename Texts>
 char *zu_plus(Texts &texts, const char *s, char *print, const char *type) noexcept {
   if (find_any(type, "di") == nullptr) return print;
   if (find_char(s, '+') == nullptr || find_char(print, '-') != nullptr) return print;
-  return concat_free_in(texts, strdup_in(texts, "+"), print);
+  return prefixed(texts, "+", print);
 }
 
 template <typename Texts>
 char *zu_sharp(Texts &texts, const char *s, char *print, const char *type) noexcept {
   if (find_char(s, '#') == nullptr) return print;
-  if (find_char(type, 'x') != nullptr) return concat_free_in(texts, strdup_in(texts, "0x"), print);
-  if (find_char(type, 'X') != nullptr) return concat_free_in(texts, strdup_in(texts, "0X"), print);
+  if (find_char(type, 'x') != nullptr) return prefixed(texts, "0x", print);
+  if (find_char(type, 'X') != nullptr) return prefixed(texts, "0X", print);
   return print;
 }
 
@@ -57,7 +70,7 @@ char *zu_space(Texts &texts, const char *s, char *print, const char *type, int *
   // Zero padding: a left-justified text never has any, and with a precision field a
   // leading '0' is a digit of the number.
   if (!left && find_char(s, '.') == nullptr && number[0] == '0' && number[1] != '\0') {
-    zu_memmove(print + 1, print, prefix);
+    move_bytes(print + 1, print, prefix);
     print[0] = ' ';
     return print;
   }
@@ -69,11 +82,13 @@ char *zu_space(Texts &texts, const char *s, char *print, const char *type, int *
     texts.give(print);
     return nullptr;
   }
-  if ((print = concat_free_in(texts, strdup_in(texts, " "), print)) == nullptr) return nullptr;
+  if ((print = prefixed(texts, " ", print)) == nullptr) return nullptr;
   if (!keeps_size) *size += 1;
   return print;
 }
 
+template char *prefixed(HeapTexts &, const char *, char *) noexcept;
+template char *prefixed(RegionTexts &, const char *, char *) noexcept;
 template char *zu_plus(HeapTexts &, const char *, char *, const char *) noexcept;
 template char *zu_plus(RegionTexts &, const char *, char *, const char *) noexcept;
 template char *zu_sharp(HeapTexts &, const char *, char *, const char *) noexcept;

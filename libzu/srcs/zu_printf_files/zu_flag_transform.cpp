@@ -39,26 +39,30 @@ struct HeadMarks {
   bool space = false;  // zu_space
 };
 
+// For each byte, the mark it sets, one bit of HeadMarks each: a look-up a byte, not a
+// chain of comparisons.
+enum : unsigned char { kDot = 1, kPlus = 2, kSharp = 4, kSpace = 8 };
+struct MarkTable {
+  unsigned char bits[256];
+};
+
+constexpr MarkTable kMarkOf = [] {
+  MarkTable table{};
+  table.bits[static_cast<unsigned char>('.')] = kDot;
+  table.bits[static_cast<unsigned char>('+')] = kPlus;
+  table.bits[static_cast<unsigned char>('#')] = kSharp;
+  table.bits[static_cast<unsigned char>(' ')] = kSpace;
+  return table;
+}();
+
 HeadMarks marks_of(const char *s) noexcept {
+  unsigned bits = 0;
+  for (; *s != '\0'; s++) bits |= kMarkOf.bits[static_cast<unsigned char>(*s)];
   HeadMarks marks;
-  for (; *s != '\0'; s++) {
-    switch (*s) {
-      case '.':
-        marks.dot = true;
-        break;
-      case '+':
-        marks.plus = true;
-        break;
-      case '#':
-        marks.sharp = true;
-        break;
-      case ' ':
-        marks.space = true;
-        break;
-      default:
-        break;
-    }
-  }
+  marks.dot = (bits & kDot) != 0;
+  marks.plus = (bits & kPlus) != 0;
+  marks.sharp = (bits & kSharp) != 0;
+  marks.space = (bits & kSpace) != 0;
   return marks;
 }
 
@@ -86,7 +90,7 @@ char *precision_int(Texts &texts, char *print, int precision) noexcept {
   extended[total] = '\0';
   zu_memset(extended, '0', total - digits);
   if (sign != 0) extended[0] = '-';
-  zu_memmove(extended + total - digits, print + sign, digits);
+  move_bytes(extended + total - digits, print + sign, digits);
   texts.give(print);
   return extended;
 }
@@ -132,13 +136,13 @@ char *width_flags(Texts &texts, char *print, const char *s, int width, int zero)
   padded[total] = '\0';
   if (find_char(s, '-') != nullptr) {
     // For a %c of the character 0 the text is its NUL byte, copied like any other.
-    zu_memmove(padded, print, length);
+    move_bytes(padded, print, length);
     zu_memset(padded + length, ' ', total - length);
   } else {
     const bool zeros = find_char(s, '0') != nullptr;
     zu_memset(padded, zeros ? '0' : ' ', total - length);
     // The NUL of a %c of 0 is copied like any other byte.
-    zu_memmove(padded + total - length, print, length);
+    move_bytes(padded + total - length, print, length);
     char *sign = zeros ? first_in_class(padded, kSigns) : nullptr;
     if (sign != nullptr) {
       padded[0] = *sign;
@@ -189,7 +193,7 @@ char *zu_flag_transform(Texts &texts, char *s, char *print, const char *type,
   if (marks.sharp && (print = zu_sharp(texts, s, print, type)) == nullptr) return nullptr;
   // Every pointer gets its prefix, after the precision and before the width.
   if (find_char(type, 'p') != nullptr) {
-    print = concat_free_in(texts, strdup_in(texts, "0x"), print);
+    print = prefixed(texts, "0x", print);
     if (print == nullptr) return nullptr;
   }
   if ((print = zu_width(texts, s, print, size, type)) == nullptr) return nullptr;

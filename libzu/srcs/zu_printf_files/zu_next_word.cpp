@@ -17,7 +17,7 @@ template <typename Texts>
 char *copy_of_word(Texts &texts, const char *word, int n) noexcept {
   char *copy = texts.take(static_cast<size_t>(n) + 1);
   if (copy == nullptr) return nullptr;
-  zu_memmove(copy, word, static_cast<size_t>(n));
+  move_bytes(copy, word, static_cast<size_t>(n));
   copy[n] = '\0';
   return copy;
 }

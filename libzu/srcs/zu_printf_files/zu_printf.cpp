@@ -10,6 +10,9 @@ namespace zu {
 
 namespace {
 
+// What a null %s prints.
+constexpr char kNullString[] = "(null)";
+
 // The bytes a word stands for when the stages would hand them on as they are: a literal
 // word (as specifier tells one), that is a run of text, the '%' alone and '%%' as one
 // '%', and a bare %s, its string (fetched here) or "(null)". They are handed on from
@@ -25,8 +28,11 @@ const char *text_as_it_stands(const char *word, int n, va_list *ap, size_t *size
   }
   if (n != 2 || word[1] != 's') return nullptr;
   const auto *string = static_cast<const char *>(va_arg(*ap, void *));
-  if (string == nullptr) string = "(null)";
-  *size = length_of(string);
+  if (string == nullptr) {
+    *size = sizeof kNullString - 1;
+    return kNullString;
+  }
+  *size = length_of_text(string);
   return string;
 }
 
@@ -65,23 +71,20 @@ int zu_expand_star(Texts &texts, int nbr, char **string) noexcept {
   const char *head = *string;
   const char *star = find_char(head, '*');
   if (star == nullptr) return 0;
-  char *number = itoa_in(texts, nbr);
-  if (number == nullptr) return 0;
-  const size_t digits = length_of(number);
+  // The number's digits go straight into the new head: no text is made of them.
+  char number[kLongestDecimal];
+  const size_t first = decimal_of(nbr, number);
+  const size_t digits = sizeof number - first;
   const size_t length = length_of(head);
   // The head without its '*', the number in its place, and the terminator.
   char *expanded = texts.take(length + digits);
-  if (expanded == nullptr) {
-    texts.give(number);
-    return 0;
-  }
+  if (expanded == nullptr) return 0;
   // A head is a few bytes: one pass copies them, where three calls would cost more.
   char *to = expanded;
   for (const char *from = head; from != star; from++) *to++ = *from;
-  for (size_t k = 0; k < digits; k++) *to++ = number[k];
+  for (size_t k = first; k < sizeof number; k++) *to++ = number[k];
   for (const char *from = star + 1; *from != '\0'; from++) *to++ = *from;
   *to = '\0';
-  texts.give(number);
   texts.give(*string);
   *string = expanded;
   return 1;

@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: MIT
+// zu_memmove in a form the compiler can inline. Its own file defines it from this, and the
+// engine calls this: it moves a few bytes at a time, dozens of times in one call, where a
+// call and a byte loop would cost more than the bytes.
+#ifndef ZU_MOVE_H
+#define ZU_MOVE_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+namespace zu {
+
+namespace detail {
+
+// Loads and stores of n bytes at once (n = 2, 4 or 8), at any alignment.
+template <typename Word>
+inline Word load_word(const unsigned char *from) noexcept {
+  Word word;
+  __builtin_memcpy(&word, from, sizeof word);
+  return word;
+}
+
+template <typename Word>
+inline void store_word(unsigned char *to, Word word) noexcept {
+  __builtin_memcpy(to, &word, sizeof word);
+}
+
+// The first and the last sizeof(Word) bytes of a block of len bytes, len between one and
+// two words: both loaded before either is stored, so the blocks may overlap.
+template <typename Word>
+inline void move_ends(unsigned char *to, const unsigned char *from, size_t len) noexcept {
+  const Word first = load_word<Word>(from);
+  const Word last = load_word<Word>(from + len - sizeof(Word));
+  store_word(to, first);
+  store_word(to + len - sizeof(Word), last);
+}
+
+}  // namespace detail
+
+// zu_memmove: len bytes from src to dst, the blocks may overlap.
+inline void *move_bytes(void *dst, const void *src, size_t len) noexcept {
+  using detail::load_word;
+  using detail::move_ends;
+  using detail::store_word;
+  auto *to = static_cast<unsigned char *>(dst);
+  const auto *from = static_cast<const unsigned char *>(src);
+  // Up to 16 bytes, every byte is loaded before any is stored.
+  if (len <= 16) {
+    if (len >= 8) {
+      move_ends<uint64_t>(to, from, len);
+    } else if (len >= 4) {
+      move_ends<uint32_t>(to, from, len);
+    } else if (len >= 2) {
+      move_ends<uint16_t>(to, from, len);
+    } else if (len == 1) {
+      to[0] = from[0];
+    }
+    return dst;
+  }
+  // Eight bytes a step, in the direction that reads each byte before the copy overwrites
+  // it; the last, partial step is a whole word loaded before the first store, so it reads
+  // bytes that no store has touched. Compared as addresses: the blocks need not belong to
+  // one array.
+  constexpr size_t kWord = sizeof(uint64_t);
+  if (reinterpret_cast<uintptr_t>(from) < reinterpret_cast<uintptr_t>(to)) {
+    const uint64_t head = load_word<uint64_t>(from);
+    for (size_t end = len; end > kWord; end -= kWord) {
+      store_word(to + end - kWord, load_word<uint64_t>(from + end - kWord));
+    }
+    store_word(to, head);
+  } else {
+    const uint64_t tail = load_word<uint64_t>(from + len - kWord);
+    for (size_t i = 0; len - i > kWord; i += kWord) {
+      store_word(to + i, load_word<uint64_t>(from + i));
+    }
+    store_word(to + len - kWord, tail);
+  }
+  return dst;
+}
+
+}  // namespace zu
+
+#endif
