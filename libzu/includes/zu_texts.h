@@ -12,6 +12,8 @@
 #include <stdint.h>
 #include <stdlib.h>
 
+#include "zu_move.h"
+
 // Under AddressSanitizer the region's free bytes are poisoned, and each text is unpoisoned
 // when it is taken, so that a stage that runs past its text is caught as on the heap.
 #if defined(__SANITIZE_ADDRESS__)
@@ -129,6 +131,16 @@ inline size_t decimal_of(long n, char (&digits)[kLongestDecimal]) noexcept {
   size_t first = digits_before(digits, kLongestDecimal, n < 0 ? 0 - bits : bits);
   if (n < 0) digits[--first] = '-';
   return first;
+}
+
+// A new text of the n bytes at bytes and a NUL; null when it cannot be taken.
+template <typename Texts>
+[[nodiscard]] char *text_of(Texts &texts, const char *bytes, size_t n) noexcept {
+  char *text = texts.take(n + 1);
+  if (text == nullptr) return nullptr;
+  move_bytes(text, bytes, n);
+  text[n] = '\0';
+  return text;
 }
 
 // The library's text routines over a Texts; zu_itoa, zu_utoa, zu_strdup and zu_concat_free

@@ -7,12 +7,7 @@ char *zu::itoa_in(Texts &texts, long n) noexcept {
   // The text is made once, then the text of its length is taken and it is copied in.
   char digits[kLongestDecimal];
   const size_t first = decimal_of(n, digits);
-  const size_t length = sizeof digits - first;
-  char *text = texts.take(length + 1);
-  if (text == nullptr) return nullptr;
-  for (size_t i = 0; i < length; i++) text[i] = digits[first + i];
-  text[length] = '\0';
-  return text;
+  return text_of(texts, digits + first, sizeof digits - first);
 }
 
 template char *zu::itoa_in(zu::HeapTexts &, long) noexcept;

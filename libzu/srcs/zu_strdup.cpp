@@ -6,10 +6,7 @@
 
 template <typename Texts>
 char *zu::strdup_in(Texts &texts, const char *src) noexcept {
-  const size_t n = length_of(src);
-  char *copy = texts.take(n + 1);
-  if (copy == nullptr) return nullptr;
-  return static_cast<char *>(move_bytes(copy, src, n + 1));
+  return text_of(texts, src, length_of(src));
 }
 
 template char *zu::strdup_in(zu::HeapTexts &, const char *) noexcept;

@@ -9,12 +9,7 @@ char *zu::utoa_in(Texts &texts, unsigned long n) noexcept {
   static_assert(sizeof(unsigned long) <= 8, "more than 20 decimal digits");
   char digits[20];
   const size_t first = digits_before(digits, sizeof digits, n);
-  const size_t length = sizeof digits - first;
-  char *text = texts.take(length + 1);
-  if (text == nullptr) return nullptr;
-  for (size_t i = 0; i < length; i++) text[i] = digits[first + i];
-  text[length] = '\0';
-  return text;
+  return text_of(texts, digits + first, sizeof digits - first);
 }
 
 template char *zu::utoa_in(zu::HeapTexts &, unsigned long) noexcept;

@@ -15,11 +15,7 @@ int word_length(const char *s) noexcept {
 
 template <typename Texts>
 char *copy_of_word(Texts &texts, const char *word, int n) noexcept {
-  char *copy = texts.take(static_cast<size_t>(n) + 1);
-  if (copy == nullptr) return nullptr;
-  move_bytes(copy, word, static_cast<size_t>(n));
-  copy[n] = '\0';
-  return copy;
+  return text_of(texts, word, static_cast<size_t>(n));
 }
 
 template <typename Texts>
