@@ -35,6 +35,8 @@ using detail::kDigitChars;
 using detail::kFlagChars;
 using detail::kHeadChars;
 using detail::kLengthLetters;
+using detail::field_length;
+using detail::length_of_word;
 
 // The first byte of s that belongs to the class, before s's terminator; null when none
 // does. What find_any(chars, s) finds, with one table look-up a byte for the search of

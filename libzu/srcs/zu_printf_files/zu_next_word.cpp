@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <errno.h>
 
-#include "zu_words.h"
+#include "zu_printf.h"
 
 namespace zu {
 

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include "zu_printf.h"
-#include "zu_words.h"
 
 namespace zu {
 
