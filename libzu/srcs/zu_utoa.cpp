@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "libzu.h"
+#include "zu_decimal.h"
 #include "zu_texts.h"
 
 template <typename Texts>

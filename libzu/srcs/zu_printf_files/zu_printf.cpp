@@ -3,6 +3,7 @@
 #include <limits.h>
 #include <unistd.h>
 
+#include "zu_decimal.h"
 #include "zu_printf.h"
 
 namespace zu {
