@@ -30,7 +30,7 @@ std::string benchmark_name(const zu_bench::Kind &kind, size_t library) {
 // The median time of the library ÷ snprintf's, or "n/a" when either was not measured.
 std::string timed_ratio(const zu_bench::Runs &runs, const zu_bench::Kind &kind, size_t library) {
   const auto top = runs.find(benchmark_name(kind, library));
-  const auto bottom = runs.find(benchmark_name(kind, 1));
+  const auto bottom = runs.find(benchmark_name(kind, zu_bench::kYardstick));
   if (top == runs.end() || bottom == runs.end()) return "n/a";
   char ratio[32];
   snprintf(ratio, sizeof ratio, "%.2f",
@@ -53,7 +53,7 @@ int main(int argc, char **argv) {
     const zu_bench::Kind &kind = zu_bench::kKinds[k];
     printf("kind\t%s\t%s\t%s", kind.name, kind.label, kind.goal);
     for (size_t library = 0; library < zu_bench::kLibraryCount; library++) {
-      if (library != 1) printf("\t%s", timed_ratio(runs, kind, library).c_str());
+      if (library != zu_bench::kYardstick) printf("\t%s", timed_ratio(runs, kind, library).c_str());
     }
     printf("\n");
   }

@@ -17,6 +17,8 @@ namespace zu_bench {
 using Print = int (*)(char *buffer, size_t size);
 
 inline constexpr size_t kLibraryCount = 4;
+// The library every other is measured against: the C library's snprintf.
+inline constexpr size_t kYardstick = 1;
 // In the order of Kind::print; the first is the engine, the second the yardstick.
 inline constexpr const char *kLibraryNames[kLibraryCount] = {"zu_snprintf", "snprintf",
                                                              "stb_sprintf", "fmt"};

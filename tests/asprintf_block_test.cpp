@@ -21,7 +21,10 @@ namespace {
 // then shows.
 void leave_dirty_blocks(size_t size) {
   void *blocks[8];
-  for (void *&block : blocks) block = memset(malloc(size), '#', size);
+  for (void *&block : blocks) {
+    block = malloc(size);
+    if (block != nullptr) memset(block, '#', size);
+  }
   for (void *block : blocks) free(block);
 }
 

@@ -34,17 +34,6 @@ struct Dprinted {
   int stdout_write_calls;
 };
 
-std::string contents(int fd) {
-  std::string text;
-  char chunk[4096];
-  for (off_t at = 0;;) {
-    const ssize_t n = pread(fd, chunk, sizeof chunk, at);
-    if (n <= 0) return text;
-    text.append(chunk, static_cast<size_t>(n));
-    at += n;
-  }
-}
-
 // zu_vdprintf of the list to a file of its own.
 Dprinted dprint_list(const char *format, va_list ap) {
   const int fd = memfd_create("zu_dprintf", 0);
@@ -57,7 +46,7 @@ Dprinted dprint_list(const char *format, va_list ap) {
     printed.multi_byte_writes = counter.multi_byte_writes();
     printed.stdout_write_calls = on_stdout.write_calls();
   }
-  printed.bytes = contents(fd);
+  printed.bytes = zu_test::file_contents(fd);
   close(fd);
   return printed;
 }
@@ -465,7 +454,7 @@ int through_lists(int routine, void *destination, const char *format, ...) {
 TEST(ZuPrintfFamily, FormsThatTakeAList) {
   int fd = memfd_create("zu_vdprintf", 0);
   EXPECT_EQ(through_lists(0, &fd, "%s=%*d", "x", 4, 42), 6);
-  EXPECT_EQ(contents(fd), "x=  42");
+  EXPECT_EQ(zu_test::file_contents(fd), "x=  42");
   close(fd);
   char buffer[16];
   EXPECT_EQ(through_lists(1, buffer, "%s=%*d", "x", 4, 42), 6);

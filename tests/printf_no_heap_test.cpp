@@ -12,8 +12,8 @@
 #include "heap_recorder.h"
 #include "printf_support.h"
 #include "stdout_capture.h"
-#include "zu_printf.h"
 #include "unchecked_formats.h"
+#include "zu_printf.h"
 
 using zu_test::HeapRecorder;
 using zu_test::Texts;
@@ -24,15 +24,14 @@ constexpr int kShort = static_cast<int>(zu::kShortWord);
 
 struct Call {
   std::string what;
-  std::function<int(Texts)> print;     // zu_printf, or its driver with the heap alone
+  std::function<int(Texts)> print;           // zu_printf, or its driver with the heap alone
   std::function<int(char *, size_t)> store;  // zu_snprintf
-  std::function<int(int)> write;       // zu_dprintf
+  std::function<int(int)> write;             // zu_dprintf
 };
 
 template <typename... Args>
 Call call_of(const std::string &what, const std::string &format, Args... args) {
-  return {what,
-          [=](Texts texts) { return zu_test::print_with(texts, format.c_str(), args...); },
+  return {what, [=](Texts texts) { return zu_test::print_with(texts, format.c_str(), args...); },
           [=](char *buf, size_t n) { return zu_snprintf(buf, n, format.c_str(), args...); },
           [=](int fd) { return zu_dprintf(fd, format.c_str(), args...); }};
 }
@@ -106,13 +105,7 @@ Made written_to_fd(const Call &call) {
     made.heap_calls = heap.allocations() + heap.frees();
     made.live = heap.live_blocks();
   }
-  char chunk[4096];
-  for (off_t at = 0;;) {
-    const ssize_t n = pread(fd, chunk, sizeof chunk, at);
-    if (n <= 0) break;
-    made.bytes.append(chunk, static_cast<size_t>(n));
-    at += n;
-  }
+  made.bytes = zu_test::file_contents(fd);
   close(fd);
   return made;
 }

@@ -19,6 +19,7 @@
 
 #include "heap_recorder.h"
 #include "libzu.h"
+#include "stdout_capture.h"
 
 using zu_test::HandlerHeapCalls;
 
@@ -58,17 +59,6 @@ void handler(int) {
   if (zu_dprintf(run.fd, ZU_SIGNAL_LINE) != run.expected_length) run.wrong.fetch_add(1);
   HandlerHeapCalls::leave();
   run.handled.fetch_add(1);
-}
-
-std::string contents(int fd) {
-  std::string text;
-  char chunk[1 << 16];
-  for (off_t at = 0;;) {
-    const ssize_t n = pread(fd, chunk, sizeof chunk, at);
-    if (n <= 0) return text;
-    text.append(chunk, static_cast<size_t>(n));
-    at += n;
-  }
 }
 
 // kSignals signals to this thread, each sent when the one before has been handled, while
@@ -133,7 +123,7 @@ class ZuPrintfInASignalHandler : public testing::Test {
     EXPECT_EQ(run.handled.load(), kSignals);
     EXPECT_EQ(run.wrong.load(), 0);
     EXPECT_EQ(HandlerHeapCalls::count(), heap_calls_before);
-    const std::string written = contents(run.fd);
+    const std::string written = zu_test::file_contents(run.fd);
     const std::string line(run.expected, static_cast<size_t>(run.expected_length));
     ASSERT_EQ(written.size(), line.size() * kSignals);
     for (size_t at = 0; at < written.size(); at += line.size()) {
@@ -168,7 +158,6 @@ TEST_F(ZuPrintfInASignalHandler, RunsOnAnAlternateStackOf16KiB) {
   }
   const size_t used = kAltStackBytes - untouched;
   RecordProperty("alternate_stack_bytes_used", static_cast<int>(used));
-  printf("alternate signal stack: %zu of %zu bytes used\n", used, kAltStackBytes);
   // The kernel's frame, the handler's own line and the call: a quarter of the stack to spare.
   EXPECT_LE(used, kAltStackBytes * 3 / 4);
   munmap(memory, kAltStackBytes);

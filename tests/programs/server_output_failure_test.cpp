@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,8 +58,16 @@ class Server {
   Server(const Server &) = delete;
   Server &operator=(const Server &) = delete;
 
-  pid_t pid() const { return pid_; }
-  bool running() const { return !reaped_ && waitpid(pid_, nullptr, WNOHANG) == 0; }
+  pid_t pid() const {
+    return pid_;
+  }
+  // A server that has ended is reaped here, so that its pid is never signalled again.
+  bool running() {
+    if (reaped_) return false;
+    if (waitpid(pid_, nullptr, WNOHANG) == 0) return true;
+    reaped_ = true;
+    return false;
+  }
   // Ends it with sig: its wait status, or none when it has not ended within the patience.
   std::optional<int> end_with(int sig) {
     kill(pid_, sig);

@@ -61,17 +61,18 @@ StdoutCapture::~StdoutCapture() {
   state = State{};
 }
 
-std::string StdoutCapture::bytes() const {
+std::string file_contents(int fd) {
   std::string text;
   char chunk[4096];
   for (off_t at = 0;;) {
-    const ssize_t n = pread(state.file, chunk, sizeof chunk, at);
-    if (n <= 0) break;
+    const ssize_t n = pread(fd, chunk, sizeof chunk, at);
+    if (n <= 0) return text;
     text.append(chunk, static_cast<size_t>(n));
     at += n;
   }
-  return text;
 }
+
+std::string StdoutCapture::bytes() const { return file_contents(state.file); }
 
 int StdoutCapture::write_calls() const { return state.write_calls; }
 long StdoutCapture::calls_so_far() { return state.write_calls; }

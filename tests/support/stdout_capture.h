@@ -9,6 +9,9 @@
 
 namespace zu_test {
 
+// Everything in the file open at fd, from its first byte, NUL bytes included.
+std::string file_contents(int fd);
+
 class StdoutCapture {
  public:
   StdoutCapture();   // from now on, file descriptor 1 goes to a private file
@@ -16,8 +19,8 @@ class StdoutCapture {
   StdoutCapture(const StdoutCapture &) = delete;
   StdoutCapture &operator=(const StdoutCapture &) = delete;
 
-  std::string bytes() const;   // everything written so far, NUL bytes included
-  int write_calls() const;     // write(2) calls on file descriptor 1 so far
+  std::string bytes() const;      // everything written so far, NUL bytes included
+  int write_calls() const;        // write(2) calls on file descriptor 1 so far
   int multi_byte_writes() const;  // those of them that asked for other than one byte
   static long calls_so_far();     // write_calls() of the capture running now, or 0
 };
