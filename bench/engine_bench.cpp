@@ -41,11 +41,11 @@ BENCHMARK(BM_OneByteWrites);
 // takes them and keeps nothing: the engine's work without the writes. The output's
 // length.
 int engine_words(const char *format, ...) {
-  zu::Output discard;
-  discard.put = [](zu::Output *, const char *, int) noexcept { return true; };
+  zu::detail::Output discard;
+  discard.put = [](zu::detail::Output *, const char *, int) noexcept { return true; };
   va_list ap;
   va_start(ap, format);
-  const int length = zu::print_to(&discard, format, ap);
+  const int length = zu::detail::print_to(&discard, format, ap);
   va_end(ap);
   return length;
 }

@@ -82,11 +82,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   // Exact blocks throughout, so that a read beyond a terminator is caught.
   char *base_from = heap_copy(from);
   char *base_to = heap_copy(to);
-  require(zu::is_base_valid(base_from) == model_base_valid(from), "is_base_valid", shown);
+  require(zu::detail::is_base_valid(base_from) == model_base_valid(from), "is_base_valid", shown);
   char *heap_digits = heap_copy(digits);
   const bool digits_valid = model_base_valid(from) && !digits.empty() &&
                             digits.find_first_not_of(from) == std::string::npos;
-  require(zu::is_nbr_valid(heap_digits, base_from) == digits_valid, "is_nbr_valid", shown);
+  require(zu::detail::is_nbr_valid(heap_digits, base_from) == digits_valid, "is_nbr_valid", shown);
   free(heap_digits);
   char *number = heap_copy(nbr);
   char *result = zu_convertbase_free(number, base_from, base_to);

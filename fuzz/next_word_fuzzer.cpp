@@ -47,7 +47,7 @@ void check_word(const std::string &word) {
   require(!word.empty(), "empty word", {{"word", word}});
   // A word stands on its own: the words of a format do not depend on what follows them.
   char *alone = heap_copy(word);
-  require(zu::word_length(alone) == static_cast<int>(word.size()), "cut differently alone",
+  require(zu::detail::word_length(alone) == static_cast<int>(word.size()), "cut differently alone",
           {{"word", word}});
   if (word[0] != '%') {
     require(word.find('%') == std::string::npos, "'%' inside a run of text", {{"word", word}});
@@ -56,7 +56,7 @@ void check_word(const std::string &word) {
     const size_t other = word.find('%', 1);
     require(other == std::string::npos || other == word.size() - 1, "'%' inside a word",
             {{"word", word}});
-    char *type = zu::specifier(alone);
+    char *type = zu::detail::specifier(alone);
     if (type != nullptr) {
       require(std::string(alone) + type == word, "head and type do not rejoin", {{"word", word}});
       free(type);
@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   std::string rejoined;
   size_t words = 0;
   const char *cursor = format;
-  while (char *word = zu::next_word(&cursor)) {
+  while (char *word = zu::detail::next_word(&cursor)) {
     const std::string text = word;
     free(word);
     require(cursor == format + rejoined.size() + text.size(), "cursor not past the word",

@@ -166,7 +166,7 @@ bool fields_within_limits(const std::string &head, unsigned long *budget) {
 bool read_arguments(Word *word, Reader *reader, unsigned long *budget) {
   std::vector<Argument> *arguments = &word->arguments;
   std::string head = word->text;
-  char *type = zu::specifier(head.data());
+  char *type = zu::detail::specifier(head.data());
   if (type == nullptr) return true;
   head.resize(strlen(head.c_str()));
   for (size_t star; (star = head.find('*')) != std::string::npos;) {
@@ -390,8 +390,8 @@ int call_with(const Call &call, const Argument *arguments, size_t count, Passed.
 int print_on(bool heap_only, const char *format, ...) {
   va_list ap;
   va_start(ap, format);
-  zu::Output to_stdout{.put = zu::put_to_fd, .fd = STDOUT_FILENO, .heap_only = heap_only};
-  const int result = heap_only ? zu::print_to(&to_stdout, format, ap) : zu_vprintf(format, ap);
+  zu::detail::Output to_stdout{.put = zu::detail::put_to_fd, .fd = STDOUT_FILENO, .heap_only = heap_only};
+  const int result = heap_only ? zu::detail::print_to(&to_stdout, format, ap) : zu_vprintf(format, ap);
   va_end(ap);
   return result;
 }
@@ -457,7 +457,7 @@ int print_alone(const Word &word, Outcome *written) {
   require(call.outcome.result == want.result, "a wrong result", {{"format", word.text}});
   require(call.outcome.bytes == want.bytes, "wrong bytes", {{"format", word.text}});
   // The strings the input picks are all shorter than a short word's bound.
-  const bool short_word = word.text.size() <= zu::kShortWord && want.bytes.size() <= zu::kShortWord;
+  const bool short_word = word.text.size() <= zu::detail::kShortWord && want.bytes.size() <= zu::detail::kShortWord;
   require(!short_word || call.allocations == 0, "a short word made a heap call",
           {{"format", word.text}});
   const Call on_heap = print_captured(word.text, word.arguments, 0, true);
@@ -523,7 +523,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   std::vector<Word> words;
   unsigned long budget = 0;
   const char *cursor = format.c_str();
-  while (char *cut = zu::next_word(&cursor)) {
+  while (char *cut = zu::detail::next_word(&cursor)) {
     words.push_back({cut, {}});
     free(cut);
     if (!read_arguments(&words.back(), &reader, &budget)) return -1;

@@ -8,19 +8,19 @@
 namespace {
 
 struct Class {
-  const zu::CharClass &table;
+  const zu::detail::CharClass &table;
   const char *chars;
 };
 
 TEST(CharClass, EveryByteAsTheSearchOfItsString) {
   for (const Class &c :
-       {Class{zu::kFlagChars, "#0- +'"}, Class{zu::kDigitChars, "0123456789"},
-        Class{zu::kLengthLetters, "hl"}, Class{zu::kConversionLetters, "diuxXcspefgn%"},
-        Class{zu::kHeadChars, "#0- +'0123456789.*"}}) {
+       {Class{zu::detail::kFlagChars, "#0- +'"}, Class{zu::detail::kDigitChars, "0123456789"},
+        Class{zu::detail::kLengthLetters, "hl"}, Class{zu::detail::kConversionLetters, "diuxXcspefgn%"},
+        Class{zu::detail::kHeadChars, "#0- +'0123456789.*"}}) {
     for (int b = 0; b < 256; b++) {
       const char byte = static_cast<char>(b);
       const bool searched = byte != '\0' && zu_strchr(c.chars, byte) != nullptr;
-      EXPECT_EQ(zu::in_class(byte, c.table), searched) << c.chars << ", byte " << b;
+      EXPECT_EQ(zu::detail::in_class(byte, c.table), searched) << c.chars << ", byte " << b;
     }
   }
 }
@@ -28,9 +28,9 @@ TEST(CharClass, EveryByteAsTheSearchOfItsString) {
 // The first byte of a text in a class is what zu_strchrset finds with the class string
 // first: the sign that zero padding moves, the letter of a '#' prefix.
 TEST(CharClass, FirstInClassFindsWhatStrchrsetFinds) {
-  constexpr zu::CharClass kSigns = zu::char_class("+-");
+  constexpr zu::detail::CharClass kSigns = zu::detail::char_class("+-");
   for (const char *text : {"", "00-37", "0+0-", "abc", "-", "000+", "\x80+"}) {
-    EXPECT_EQ(zu::first_in_class(text, kSigns), zu_strchrset("+-", text)) << text;
+    EXPECT_EQ(zu::detail::first_in_class(text, kSigns), zu_strchrset("+-", text)) << text;
   }
 }
 

@@ -18,7 +18,7 @@ namespace {
 char *convert(char **head, const char *type, ...) {
   va_list ap;
   va_start(ap, type);
-  char *print = zu::zu_convert(&ap, type, head);
+  char *print = zu::detail::zu_convert(&ap, type, head);
   va_end(ap);
   return print;
 }
@@ -61,7 +61,7 @@ testing::AssertionResult converts_to(const char *expected, const char *type, ...
   va_list ap;
   va_start(ap, type);
   char *head = zu_strdup("%");
-  char *print = zu::zu_convert(&ap, type, &head);
+  char *print = zu::detail::zu_convert(&ap, type, &head);
   va_end(ap);
   const bool printed = print != nullptr;
   const std::string made = printed ? print : "(no print)";

@@ -118,31 +118,31 @@ TEST(ZuConvertbaseFree, FreesItsInputWhenTheResultCannotBeAllocated) {
 
 TEST(IsBaseValid, AcceptsTwoOrMoreDistinctPrintableNonSignBytes) {
   for (const std::string &base : {std::string("01"), std::string("!~"), all_digit_bytes()}) {
-    EXPECT_EQ(zu::is_base_valid(base.c_str()), 1) << base;
+    EXPECT_EQ(zu::detail::is_base_valid(base.c_str()), 1) << base;
   }
   for (const char *base : {"", "0", "00", "0123456789abcdea", "01+", "-01", "0 1", "01\t",
                            "01\x7f", "01\x80", "01\xff"}) {
-    EXPECT_EQ(zu::is_base_valid(base), 0) << base;
+    EXPECT_EQ(zu::detail::is_base_valid(base), 0) << base;
   }
 }
 
 TEST(IsNbrValid, NeedsAValidBaseAndAtLeastOneOfItsDigits) {
-  EXPECT_EQ(zu::is_nbr_valid("101", "01"), 1);
-  EXPECT_EQ(zu::is_nbr_valid("", "01"), 0);
-  EXPECT_EQ(zu::is_nbr_valid("102", "01"), 0);
-  EXPECT_EQ(zu::is_nbr_valid("0", "0"), 0);
-  EXPECT_EQ(zu::is_nbr_valid("-1", "01"), 0);
+  EXPECT_EQ(zu::detail::is_nbr_valid("101", "01"), 1);
+  EXPECT_EQ(zu::detail::is_nbr_valid("", "01"), 0);
+  EXPECT_EQ(zu::detail::is_nbr_valid("102", "01"), 0);
+  EXPECT_EQ(zu::detail::is_nbr_valid("0", "0"), 0);
+  EXPECT_EQ(zu::detail::is_nbr_valid("-1", "01"), 0);
 }
 
 TEST(Base2Decimal, FlagsOverflowAndOtherwiseLeavesTheFlag) {
   int error = 7;
-  EXPECT_EQ(zu::base_2_decimal(kMaxDecimal, kDecimal, &error), ULONG_MAX);
+  EXPECT_EQ(zu::detail::base_2_decimal(kMaxDecimal, kDecimal, &error), ULONG_MAX);
   EXPECT_EQ(error, 7);
   error = 0;
-  EXPECT_EQ(zu::base_2_decimal("18446744073709551616", kDecimal, &error), 1u);
+  EXPECT_EQ(zu::detail::base_2_decimal("18446744073709551616", kDecimal, &error), 1u);
   EXPECT_EQ(error, 1);
   error = 0;
-  EXPECT_EQ(zu::base_2_decimal(std::string(17, 'f').c_str(), kHex, &error), 1u);
+  EXPECT_EQ(zu::detail::base_2_decimal(std::string(17, 'f').c_str(), kHex, &error), 1u);
   EXPECT_EQ(error, 1);
 }
 
@@ -155,7 +155,7 @@ TEST(Decimal2Base, ReservesTheSignByteAndWritesNoLeadingZeros) {
   for (const Case &c : {Case{0, 0, "0"}, Case{0, 1, "-0"}, Case{255, 1, "-ff"},
                         Case{16, 0, "10"}, Case{ULONG_MAX, 0, "ffffffffffffffff"}}) {
     HeapRecorder heap;
-    char *text = zu::decimal_2_base(c.decimal, kHex, c.malloc_size);
+    char *text = zu::detail::decimal_2_base(c.decimal, kHex, c.malloc_size);
     ASSERT_NE(text, nullptr);
     EXPECT_STREQ(text, c.text);
     EXPECT_EQ(heap.size_of(0), zu_strlen(c.text) + 1);

@@ -34,7 +34,7 @@ TEST(ZuPrecision, CutsStringsExtendsNumbersAndVoidsZeroFlags) {
   for (const Case &c : cases) {
     HeapRecorder heap;
     char *head = heap_copy(c.head);
-    char *print = zu::zu_precision(head, heap_copy(c.print), c.type);
+    char *print = zu::detail::zu_precision(head, heap_copy(c.print), c.type);
     ASSERT_NE(print, nullptr);
     EXPECT_STREQ(print, c.print_after) << c.head << " " << c.print << " " << c.type;
     EXPECT_STREQ(head, c.head_after) << c.head << " " << c.print << " " << c.type;
@@ -46,7 +46,7 @@ TEST(ZuPrecision, CutsStringsExtendsNumbersAndVoidsZeroFlags) {
 
 TEST(PrecisionInt, ExtendsIntoAnExactBlock) {
   HeapRecorder heap;
-  char *print = zu::precision_int(zu_strdup("-37"), 5);
+  char *print = zu::detail::precision_int(zu_strdup("-37"), 5);
   EXPECT_STREQ(print, "-00037");
   EXPECT_EQ(heap.size_of_block(print), 7u);
   free(print);
@@ -84,7 +84,7 @@ TEST(ZuWidth, PadsAndSetsSize) {
     HeapRecorder heap;
     char *head = heap_copy(c.head);
     int size = -99;
-    char *text = zu::zu_width(head, heap_copy(c.print), &size, c.type);
+    char *text = zu::detail::zu_width(head, heap_copy(c.print), &size, c.type);
     ASSERT_NE(text, nullptr);
     ASSERT_EQ(size, static_cast<int>(c.text.size())) << c.head << " '" << c.print << "'";
     EXPECT_EQ(std::string(text, static_cast<size_t>(size)), c.text) << c.head << " " << c.print;
@@ -104,15 +104,15 @@ TEST(PrefixStages, AddSignsAndPrefixesOnlyWhereTheyApply) {
     const char *head, *print, *type, *after;
   };
   const Case cases[] = {
-      {zu::zu_plus, "%+", "5", "d", "+5"},     {zu::zu_plus, "%+", "-5", "i", "-5"},
-      {zu::zu_plus, "%+", "", "d", "+"},       {zu::zu_plus, "%+", "7", "u", "7"},
-      {zu::zu_plus, "%", "5", "d", "5"},       {zu::zu_sharp, "%#", "ff", "x", "0xff"},
-      {zu::zu_sharp, "%#", "FF", "lX", "0XFF"}, {zu::zu_sharp, "%#", "", "x", "0x"},
-      {zu::zu_sharp, "%#", "37", "d", "37"},   {zu::zu_sharp, "%#", "1234", "p", "1234"},
-      {zu::zu_sharp_again, "%#0", "00000xff", "x", "0x0000ff"},
-      {zu::zu_sharp_again, "%#0", "00000000X0", "X", "0X00000000"},
-      {zu::zu_sharp_again, "%0", "00000xff", "x", "00000xff"},
-      {zu::zu_sharp_again, "%#", "0xff", "x", "0xff"},
+      {zu::detail::zu_plus, "%+", "5", "d", "+5"},     {zu::detail::zu_plus, "%+", "-5", "i", "-5"},
+      {zu::detail::zu_plus, "%+", "", "d", "+"},       {zu::detail::zu_plus, "%+", "7", "u", "7"},
+      {zu::detail::zu_plus, "%", "5", "d", "5"},       {zu::detail::zu_sharp, "%#", "ff", "x", "0xff"},
+      {zu::detail::zu_sharp, "%#", "FF", "lX", "0XFF"}, {zu::detail::zu_sharp, "%#", "", "x", "0x"},
+      {zu::detail::zu_sharp, "%#", "37", "d", "37"},   {zu::detail::zu_sharp, "%#", "1234", "p", "1234"},
+      {zu::detail::zu_sharp_again, "%#0", "00000xff", "x", "0x0000ff"},
+      {zu::detail::zu_sharp_again, "%#0", "00000000X0", "X", "0X00000000"},
+      {zu::detail::zu_sharp_again, "%0", "00000xff", "x", "00000xff"},
+      {zu::detail::zu_sharp_again, "%#", "0xff", "x", "0xff"},
   };
   for (const Case &c : cases) {
     char *print = c.stage(c.head, zu_strdup(c.print), c.type);
@@ -141,7 +141,7 @@ TEST(ZuSpace, PutsASpaceWhereASignWouldStand) {
   };
   for (const Case &c : cases) {
     int size = static_cast<int>(zu_strlen(c.text));
-    char *text = zu::zu_space(c.head, zu_strdup(c.text), c.type, &size);
+    char *text = zu::detail::zu_space(c.head, zu_strdup(c.text), c.type, &size);
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(std::string(text, static_cast<size_t>(size)), c.written)
         << c.head << " '" << c.text << "' " << c.type;
@@ -153,19 +153,19 @@ TEST(Stages, FailCleanlyWhenTheirAllocationFails) {
   HeapRecorder heap;
   char head[] = "%0-8.5";
   heap.fail_at(2);
-  EXPECT_EQ(zu::zu_precision(head, zu_strdup("37"), "d"), nullptr);
+  EXPECT_EQ(zu::detail::zu_precision(head, zu_strdup("37"), "d"), nullptr);
   heap.fail_at(2);
   int size = 0;
-  EXPECT_EQ(zu::zu_width(head, zu_strdup("37"), &size, "d"), nullptr);
+  EXPECT_EQ(zu::detail::zu_width(head, zu_strdup("37"), &size, "d"), nullptr);
   using Stage = char *(*)(const char *, char *, const char *) noexcept;
-  const Stage prefix_stages[] = {zu::zu_plus, zu::zu_sharp};
+  const Stage prefix_stages[] = {zu::detail::zu_plus, zu::detail::zu_sharp};
   for (Stage stage : prefix_stages) {
     heap.fail_at(2);  // the joined text, the one block a prefix makes
     EXPECT_EQ(stage("%+#", zu_strdup("37"), "dx"), nullptr);
   }
   heap.fail_at(2);
   size = 2;
-  EXPECT_EQ(zu::zu_space("% ", zu_strdup("37"), "d", &size), nullptr);
+  EXPECT_EQ(zu::detail::zu_space("% ", zu_strdup("37"), "d", &size), nullptr);
   EXPECT_EQ(heap.live_blocks(), 0);
 }
 

@@ -18,7 +18,7 @@ std::vector<std::string> words_of(const std::string &format) {
   char *copy = heap_copy(format);
   std::vector<std::string> words;
   const char *cursor = copy;
-  while (char *word = zu::next_word(&cursor)) {
+  while (char *word = zu::detail::next_word(&cursor)) {
     words.emplace_back(word);
     free(word);
   }
@@ -79,15 +79,15 @@ TEST(NextWord, AllocatesEachWordExactlyAndLeavesTheCursorAtTheEnd) {
   HeapRecorder heap;
   const char *format = "ab%-08.3lxc";
   const char *cursor = format;
-  char *word = zu::next_word(&cursor);
+  char *word = zu::detail::next_word(&cursor);
   EXPECT_STREQ(word, "ab");
   EXPECT_EQ(heap.size_of_block(word), 3u);
   free(word);
-  word = zu::next_word(&cursor);
+  word = zu::detail::next_word(&cursor);
   EXPECT_EQ(heap.size_of_block(word), 9u);
   free(word);
-  free(zu::next_word(&cursor));
-  EXPECT_EQ(zu::next_word(&cursor), nullptr);
+  free(zu::detail::next_word(&cursor));
+  EXPECT_EQ(zu::detail::next_word(&cursor), nullptr);
   EXPECT_EQ(cursor, format + 11);
   EXPECT_EQ(heap.live_blocks(), 0);
 }
@@ -97,20 +97,20 @@ TEST(NextWord, LeavesTheCursorWhenTheWordCannotBeAllocated) {
   const char *format = "%d";
   const char *cursor = format;
   heap.fail_at(1);
-  EXPECT_EQ(zu::next_word(&cursor), nullptr);
+  EXPECT_EQ(zu::detail::next_word(&cursor), nullptr);
   EXPECT_EQ(cursor, format);
 }
 
 TEST(WordLength, MeasuresFieldsAndStopsAtTheEnd) {
-  EXPECT_EQ(zu::word_length(""), 0);
-  EXPECT_EQ(zu::word_length("%"), 1);
-  EXPECT_EQ(zu::word_length("ab%"), 2);
-  EXPECT_EQ(zu::word_length("%#0- +'12.*34hlhd tail"), 17);
-  EXPECT_EQ(zu::width_precision(""), 0);
-  EXPECT_EQ(zu::width_precision("*"), 1);
-  EXPECT_EQ(zu::width_precision("*12*"), 3);
-  EXPECT_EQ(zu::width_precision("123.4"), 3);
-  EXPECT_EQ(zu::width_precision("a"), 0);
+  EXPECT_EQ(zu::detail::word_length(""), 0);
+  EXPECT_EQ(zu::detail::word_length("%"), 1);
+  EXPECT_EQ(zu::detail::word_length("ab%"), 2);
+  EXPECT_EQ(zu::detail::word_length("%#0- +'12.*34hlhd tail"), 17);
+  EXPECT_EQ(zu::detail::width_precision(""), 0);
+  EXPECT_EQ(zu::detail::width_precision("*"), 1);
+  EXPECT_EQ(zu::detail::width_precision("*12*"), 3);
+  EXPECT_EQ(zu::detail::width_precision("123.4"), 3);
+  EXPECT_EQ(zu::detail::width_precision("a"), 0);
 }
 
 // A run of text is measured a byte at a time up to some length and by the C library
@@ -121,7 +121,7 @@ TEST(WordLength, MeasuresRunsOfTextOfEveryLength) {
     const std::string run(length, 'r');
     for (const std::string &format : {run, run + "%d", run + "%%x"}) {
       char *copy = heap_copy(format);
-      EXPECT_EQ(zu::word_length(copy), static_cast<int>(length)) << format;
+      EXPECT_EQ(zu::detail::word_length(copy), static_cast<int>(length)) << format;
       free(copy);
     }
   }

@@ -470,8 +470,8 @@ TEST(ZuPrintfFamily, FormsThatTakeAList) {
 TEST(ZuPutWord, WritesSizeBytesToOneAndFreesTheWord) {
   HeapRecorder heap;
   const zu_test::Written written = zu_test::capture_stdout([] {
-    EXPECT_EQ(zu::zu_put_word(zu_test::heap_copy(std::string("a\0bc", 4)), zu_strdup("c"), 3), 3);
-    EXPECT_EQ(zu::zu_put_word(zu_test::heap_copy("x"), nullptr, 0), 0);
+    EXPECT_EQ(zu::detail::zu_put_word(zu_test::heap_copy(std::string("a\0bc", 4)), zu_strdup("c"), 3), 3);
+    EXPECT_EQ(zu::detail::zu_put_word(zu_test::heap_copy("x"), nullptr, 0), 0);
   });
   EXPECT_EQ(written.bytes, std::string("a\0b", 3));
   EXPECT_EQ(written.write_calls, 3);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A call whose every word is short makes no heap call: each word's texts live in the
 // call's region. A short word: its final text, the word itself and a %s argument of at
-// most zu::kShortWord bytes each; a literal word and a bare %s of any length.
+// most zu::detail::kShortWord bytes each; a literal word and a bare %s of any length.
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -20,7 +20,7 @@ using zu_test::Texts;
 
 namespace {
 
-constexpr int kShort = static_cast<int>(zu::kShortWord);
+constexpr int kShort = static_cast<int>(zu::detail::kShortWord);
 
 struct Call {
   std::string what;
@@ -126,7 +126,7 @@ TEST(ShortWords, MakeNoHeapCallThroughPrintfSnprintfAndDprintf) {
 // A word whose texts outgrow the region takes them from the heap, gives them all back,
 // and makes what the heap alone makes.
 TEST(LongWords, TakeTheirTextsFromTheHeap) {
-  const int beyond = static_cast<int>(zu::kRegionBytes) + 1;
+  const int beyond = static_cast<int>(zu::detail::kRegionBytes) + 1;
   const std::string long_string(beyond, 'x');
   for (const Call &call : {call_of("long padding", "a%+*d|", beyond, 37),
                            call_of("long precision", "b%.*x|", beyond, 255u),

@@ -19,7 +19,7 @@ TEST(Specifier, LeavesLiteralWordsAndEditsPercentPercent) {
   };
   for (const Case &c : {Case{"abc", "abc"}, Case{"%", "%"}, Case{"%%", "%"}, Case{" %d", " %d"}}) {
     char *word = heap_copy(c.word);
-    EXPECT_EQ(zu::specifier(word), nullptr) << c.word;
+    EXPECT_EQ(zu::detail::specifier(word), nullptr) << c.word;
     EXPECT_STREQ(word, c.after);
     free(word);
   }
@@ -37,7 +37,7 @@ TEST(Specifier, CutsAConversionWordIntoHeadAndType) {
   for (const Case &c : cases) {
     HeapRecorder heap;
     char *word = heap_copy(c.word);
-    char *type = zu::specifier(word);
+    char *type = zu::detail::specifier(word);
     ASSERT_NE(type, nullptr) << c.word;
     EXPECT_EQ(type, c.type) << c.word;
     EXPECT_EQ(heap.size_of_block(type), c.type.size() + 1);
@@ -53,7 +53,7 @@ TEST(Specifier, LeavesTheWordWholeWhenTheTypeCannotBeAllocated) {
   HeapRecorder heap;
   char *word = zu_strdup("%5d");
   heap.fail_at(1);
-  EXPECT_EQ(zu::specifier(word), nullptr);
+  EXPECT_EQ(zu::detail::specifier(word), nullptr);
   EXPECT_STREQ(word, "%5d");
   free(word);
 }

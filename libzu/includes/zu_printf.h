@@ -24,19 +24,7 @@
 #include "zu_search.h"
 #include "zu_texts.h"
 
-namespace zu {
-
-// The classes and the word grammar of the format language, shared with libzu.hpp's check.
-using detail::char_class;
-using detail::CharClass;
-using detail::in_class;
-using detail::kConversionLetters;
-using detail::kDigitChars;
-using detail::kFlagChars;
-using detail::kHeadChars;
-using detail::kLengthLetters;
-using detail::field_length;
-using detail::length_of_word;
+namespace zu::detail {
 
 // The first byte of s that belongs to the class, before s's terminator; null when none
 // does. What find_any(chars, s) finds, with one table look-up a byte for the search of
@@ -182,6 +170,10 @@ inline constexpr size_t kRegionBytes = 8 * kShortWord;
 // length of the whole output, or -1 with errno set: EINVAL for a refused word, EOVERFLOW
 // for a field or a length beyond an int, ENOMEM, or the error of a failed write.
 int print_to(Output *out, const char *format, va_list ap) noexcept;
+// The same, by the stages themselves: the language's definition, run word by word over
+// heap blocks as next_word, specifier, convert_with_flags and put_word hand them on. The
+// tests and the fuzzer hold print_to to it.
+int print_by_stages(Output *out, const char *format, va_list ap) noexcept;
 // The words of the format at cursor, with their conversions from ap, handed to out: the
 // length of the whole output, or -1.
 int print_words(const char *cursor, va_list *ap, Output *out) noexcept;
@@ -200,6 +192,6 @@ template <typename Texts>
 // Writes the first size bytes of s, one write(2) each; frees type and s.
 int zu_put_word(char *s, char *type, int size) noexcept;
 
-}  // namespace zu
+}  // namespace zu::detail
 
 #endif

@@ -5,7 +5,7 @@
 #include "zu_texts.h"
 
 template <typename Texts>
-char *zu::concat_free_in(Texts &texts, char *str1, char *str2) noexcept {
+char *zu::detail::concat_free_in(Texts &texts, char *str1, char *str2) noexcept {
   // A null argument is a copy whose allocation failed: nothing to read, the other is given
   // back.
   if (str1 == nullptr || str2 == nullptr) {
@@ -27,10 +27,10 @@ char *zu::concat_free_in(Texts &texts, char *str1, char *str2) noexcept {
   return joined;
 }
 
-template char *zu::concat_free_in(zu::HeapTexts &, char *, char *) noexcept;
-template char *zu::concat_free_in(zu::RegionTexts &, char *, char *) noexcept;
+template char *zu::detail::concat_free_in(zu::detail::HeapTexts &, char *, char *) noexcept;
+template char *zu::detail::concat_free_in(zu::detail::RegionTexts &, char *, char *) noexcept;
 
 char *zu_concat_free(char *str1, char *str2) noexcept {
-  zu::HeapTexts heap;
-  return zu::concat_free_in(heap, str1, str2);
+  zu::detail::HeapTexts heap;
+  return zu::detail::concat_free_in(heap, str1, str2);
 }

@@ -5,7 +5,7 @@
 #include "libzu.h"
 #include "zu_convertbase.h"
 
-namespace zu {
+namespace zu::detail {
 
 namespace {
 
@@ -78,16 +78,16 @@ char *decimal_2_base(unsigned long decimal, const char *base, int malloc_size) n
   return text;
 }
 
-}  // namespace zu
+}  // namespace zu::detail
 
 char *zu_convertbase_free(char *nbr, const char *base_from, const char *base_to) noexcept {
   if (nbr == nullptr) return nullptr;
   const int negative = nbr[0] == '-';
   const char *digits = nbr + negative;
-  if (!zu::is_nbr_valid(digits, base_from) || !zu::is_base_valid(base_to)) return nullptr;
+  if (!zu::detail::is_nbr_valid(digits, base_from) || !zu::detail::is_base_valid(base_to)) return nullptr;
   int error = 0;
-  const unsigned long value = zu::base_2_decimal(digits, base_from, &error);
+  const unsigned long value = zu::detail::base_2_decimal(digits, base_from, &error);
   if (error != 0) return nullptr;
   free(nbr);
-  return zu::decimal_2_base(value, base_to, negative);
+  return zu::detail::decimal_2_base(value, base_to, negative);
 }

@@ -3,5 +3,5 @@
 #include "zu_move.h"
 
 void *zu_memmove(void *dst, const void *src, size_t len) noexcept {
-  return zu::move_bytes(dst, src, len);
+  return zu::detail::move_bytes(dst, src, len);
 }

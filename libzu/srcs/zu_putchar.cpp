@@ -9,6 +9,6 @@ void zu_putchar(char c) noexcept {
   // There is no result to report a failure with. errno is kept as it was, so that a
   // signal handler writing with this leaves the interrupted flow's errno alone.
   const int kept = errno;
-  zu::write_byte(STDOUT_FILENO, &c);
+  zu::detail::write_byte(STDOUT_FILENO, &c);
   errno = kept;
 }

@@ -5,5 +5,5 @@
 char *zu_strchr(const char *s, int c) noexcept {
   // One pass, the terminator included: zu_strchr(s, 0) finds it. The string is not
   // measured first.
-  return zu::find_char(s, c);
+  return zu::detail::find_char(s, c);
 }

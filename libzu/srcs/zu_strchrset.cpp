@@ -4,5 +4,5 @@
 
 char *zu_strchrset(const char *s, const char *set) noexcept {
   // Only non-NUL characters of set are tried, so the terminator of s never matches.
-  return zu::find_any(s, set);
+  return zu::detail::find_any(s, set);
 }

@@ -5,14 +5,14 @@
 #include "zu_texts.h"
 
 template <typename Texts>
-char *zu::strdup_in(Texts &texts, const char *src) noexcept {
+char *zu::detail::strdup_in(Texts &texts, const char *src) noexcept {
   return text_of(texts, src, length_of(src));
 }
 
-template char *zu::strdup_in(zu::HeapTexts &, const char *) noexcept;
-template char *zu::strdup_in(zu::RegionTexts &, const char *) noexcept;
+template char *zu::detail::strdup_in(zu::detail::HeapTexts &, const char *) noexcept;
+template char *zu::detail::strdup_in(zu::detail::RegionTexts &, const char *) noexcept;
 
 char *zu_strdup(const char *src) noexcept {
-  zu::HeapTexts heap;
-  return zu::strdup_in(heap, src);
+  zu::detail::HeapTexts heap;
+  return zu::detail::strdup_in(heap, src);
 }

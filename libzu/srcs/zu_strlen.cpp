@@ -3,5 +3,5 @@
 #include "zu_length.h"
 
 size_t zu_strlen(const char *str) noexcept {
-  return zu::length_of(str);
+  return zu::detail::length_of(str);
 }

@@ -10,7 +10,7 @@ constexpr size_t kLongCopy = 64;
 
 }  // namespace
 
-bool zu::put_in_buffer(Output *out, const char *text, int size) noexcept {
+bool zu::detail::put_in_buffer(Output *out, const char *text, int size) noexcept {
   // What does not fit before the terminator's byte only counts in the length.
   const size_t room = out->capacity == 0 ? 0 : out->capacity - 1 - out->stored;
   const size_t taken = static_cast<size_t>(size) < room ? static_cast<size_t>(size) : room;

@@ -20,7 +20,7 @@ size_t grown_capacity(size_t capacity, size_t needed) noexcept {
 }
 
 // The stored bytes move to a new block, so that a failure leaves the old one whole.
-bool grow(zu::Output *out, size_t needed) noexcept {
+bool grow(zu::detail::Output *out, size_t needed) noexcept {
   const size_t capacity = grown_capacity(out->capacity, needed);
   auto *block = static_cast<char *>(malloc(capacity));
   if (block == nullptr) return false;
@@ -33,7 +33,7 @@ bool grow(zu::Output *out, size_t needed) noexcept {
 
 }  // namespace
 
-bool zu::put_in_growing_block(Output *out, const char *text, int size) noexcept {
+bool zu::detail::put_in_growing_block(Output *out, const char *text, int size) noexcept {
   // Room for the terminator too, which the finished string will need.
   const size_t needed = out->stored + static_cast<size_t>(size) + 1;
   if (needed > out->capacity && !grow(out, needed)) return false;

@@ -5,7 +5,7 @@
 
 #include "zu_printf.h"
 
-namespace zu {
+namespace zu::detail {
 
 namespace {
 
@@ -127,4 +127,4 @@ char *zu_convert(va_list *ap, const char *type, char **s) noexcept {
   return zu_convert(heap, ap, type, s);
 }
 
-}  // namespace zu
+}  // namespace zu::detail

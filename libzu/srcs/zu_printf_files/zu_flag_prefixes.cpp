@@ -4,7 +4,7 @@
 
 #include "zu_printf.h"
 
-namespace zu {
+namespace zu::detail {
 
 namespace {
 
@@ -112,4 +112,4 @@ char *zu_space(const char *s, char *print, const char *type, int *size) noexcept
 }
 
 
-}  // namespace zu
+}  // namespace zu::detail

@@ -4,7 +4,7 @@
 
 #include "zu_printf.h"
 
-namespace zu {
+namespace zu::detail {
 
 namespace {
 
@@ -237,4 +237,4 @@ char *zu_flag_transform(char *s, char *print, const char *type, int *size) noexc
   return zu_flag_transform(heap, s, print, type, size);
 }
 
-}  // namespace zu
+}  // namespace zu::detail

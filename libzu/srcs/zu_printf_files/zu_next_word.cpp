@@ -3,7 +3,7 @@
 
 #include "zu_printf.h"
 
-namespace zu {
+namespace zu::detail {
 
 int width_precision(const char *s) noexcept {
   return field_length(s);
@@ -41,4 +41,4 @@ char *next_word(const char **string) noexcept {
   return next_word(heap, string);
 }
 
-}  // namespace zu
+}  // namespace zu::detail

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include <errno.h>
 #include <limits.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include "zu_decimal.h"
 #include "zu_printf.h"
 
-namespace zu {
+namespace zu::detail {
 
 namespace {
 
@@ -191,16 +192,72 @@ int print_words(const char *cursor, va_list *ap, Output *out) noexcept {
   return length;
 }
 
-int print_to(Output *out, const char *format, va_list ap) noexcept {
+namespace {
+
+// The words of the format at cursor, each cut, specified, converted and handed to out by
+// the stages, its blocks freed before the next is cut: the length of the whole output, or -1.
+int words_by_stages(const char *cursor, va_list *ap, Output *out) noexcept {
+  int length = 0;
+  for (;;) {
+    char *s = next_word(&cursor);
+    // Null at the end of the format, or when the word is too long or cannot be copied.
+    if (s == nullptr) return cursor[0] == '\0' ? length : -1;
+    char *type = specifier(s);
+    int size = 0;
+    if (type == nullptr) {
+      // A conversion word keeps its second byte: its type could not be allocated.
+      if (s[0] == '%' && s[1] != '\0') {
+        free(s);
+        return -1;
+      }
+      size = static_cast<int>(zu_strlen(s));
+    } else {
+      s = convert_with_flags(s, ap, type, &size);
+      if (s == nullptr) {
+        free(type);
+        return -1;
+      }
+    }
+    if (size > INT_MAX - length) {
+      free(type);
+      free(s);
+      return overflow();
+    }
+    const int handed = put_word(out, s, type, size);
+    if (handed < 0) return -1;
+    length += handed;
+  }
+}
+
+// What every member of the family does around its words: a null format is refused, and
+// a call that succeeds leaves errno as it found it (a write retried after EINTR, say).
+template <typename Words>
+int print_words_of(Output *out, const char *format, va_list ap, Words words) noexcept {
+  if (format == nullptr) {
+    errno = EINVAL;
+    return -1;
+  }
+  const int saved_errno = errno;
   // A copy, because the stages advance the list through a pointer to it.
   va_list args;
   va_copy(args, ap);
-  const int length = print_words(format, &args, out);
+  const int length = words(format, &args, out);
   va_end(args);
+  if (length >= 0) errno = saved_errno;
   return length;
 }
 
-}  // namespace zu
+}  // namespace
+
+int print_to(Output *out, const char *format, va_list ap) noexcept {
+  return print_words_of(out, format, ap, print_words);
+}
+
+int print_by_stages(Output *out, const char *format, va_list ap) noexcept {
+  return print_words_of(out, format, ap, words_by_stages);
+}
+
+}  // namespace zu::detail
 
 int zu_vprintf(const char *string, va_list ap) noexcept {
   return zu_vdprintf(STDOUT_FILENO, string, ap);

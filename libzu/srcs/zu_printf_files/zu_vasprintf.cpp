@@ -8,7 +8,7 @@ namespace {
 // The stored text, terminated, in a block of exactly its length and the terminator: the
 // growing block itself when it has that size, else a copy, and the growing block freed.
 // Null when out of memory.
-char *exact_string(zu::Output *out) noexcept {
+char *exact_string(zu::detail::Output *out) noexcept {
   char *text = out->buffer;
   if (out->capacity != out->stored + 1) {
     text = static_cast<char *>(malloc(out->stored + 1));
@@ -22,8 +22,8 @@ char *exact_string(zu::Output *out) noexcept {
 }  // namespace
 
 int zu_vasprintf(char **out, const char *format, va_list ap) noexcept {
-  zu::Output to_block{.put = zu::put_in_growing_block};
-  const int length = zu::print_to(&to_block, format, ap);
+  zu::detail::Output to_block{.put = zu::detail::put_in_growing_block};
+  const int length = zu::detail::print_to(&to_block, format, ap);
   if (length < 0) {
     free(to_block.buffer);
     *out = nullptr;

@@ -6,7 +6,7 @@
 
 #include <stddef.h>
 
-namespace zu {
+namespace zu::detail {
 
 // "00" to "99", two bytes each: the digits of a number are made two at a time, from its
 // last pair, with half the divisions.
@@ -53,6 +53,6 @@ inline size_t decimal_of(long n, char (&digits)[kLongestDecimal]) noexcept {
   return first;
 }
 
-}  // namespace zu
+}  // namespace zu::detail
 
 #endif

@@ -8,9 +8,9 @@
 #include <stddef.h>
 #include <stdint.h>
 
-namespace zu {
+namespace zu::detail {
 
-namespace detail {
+namespace word_moves {
 
 // Loads and stores of n bytes at once (n = 2, 4 or 8), at any alignment.
 template <typename Word>
@@ -35,13 +35,13 @@ inline void move_ends(unsigned char *to, const unsigned char *from, size_t len) 
   store_word(to + len - sizeof(Word), last);
 }
 
-}  // namespace detail
+}  // namespace word_moves
 
 // zu_memmove: len bytes from src to dst, the blocks may overlap.
 inline void *move_bytes(void *dst, const void *src, size_t len) noexcept {
-  using detail::load_word;
-  using detail::move_ends;
-  using detail::store_word;
+  using word_moves::load_word;
+  using word_moves::move_ends;
+  using word_moves::store_word;
   auto *to = static_cast<unsigned char *>(dst);
   const auto *from = static_cast<const unsigned char *>(src);
   // Up to 16 bytes, every byte is loaded before any is stored.
@@ -78,6 +78,6 @@ inline void *move_bytes(void *dst, const void *src, size_t len) noexcept {
   return dst;
 }
 
-}  // namespace zu
+}  // namespace zu::detail
 
 #endif

@@ -8,7 +8,7 @@
 
 #include <stddef.h>
 
-namespace zu {
+namespace zu::detail {
 
 // The position of the first byte of s equal to c as a signed char, the terminator
 // included (c = 0 finds it); -1 when none is.
@@ -36,6 +36,6 @@ constexpr char *find_any(const char *s, const char *set) noexcept {
   return nullptr;
 }
 
-}  // namespace zu
+}  // namespace zu::detail
 
 #endif

@@ -4,7 +4,7 @@
 #ifndef ZU_CONVERTBASE_H
 #define ZU_CONVERTBASE_H
 
-namespace zu {
+namespace zu::detail {
 
 // 1 when base has 2 or more distinct bytes from 33 to 126, none of them '+' or '-'.
 int is_base_valid(const char *base) noexcept;
@@ -17,6 +17,6 @@ unsigned long base_2_decimal(const char *nbr, const char *base, int *error) noex
 [[nodiscard]] char *decimal_2_base(unsigned long decimal, const char *base,
                                    int malloc_size) noexcept;
 
-}  // namespace zu
+}  // namespace zu::detail
 
 #endif

@@ -7,7 +7,7 @@
 #include <errno.h>
 #include <unistd.h>
 
-namespace zu {
+namespace zu::detail {
 
 // Writes the byte at byte to fd: true once it is taken. A signal that interrupts the write
 // before it takes the byte (EINTR) does not lose it: the write is made again. Any other
@@ -26,6 +26,6 @@ inline bool write_byte(int fd, const char *byte) noexcept {
   }
 }
 
-}  // namespace zu
+}  // namespace zu::detail
 
 #endif

@@ -27,7 +27,7 @@
 #include <sanitizer/asan_interface.h>
 #endif
 
-namespace zu {
+namespace zu::detail {
 
 struct HeapTexts {
   static char *take(size_t n) noexcept { return static_cast<char *>(malloc(n)); }
@@ -109,6 +109,6 @@ template <typename Texts>
 template <typename Texts>
 [[nodiscard]] char *concat_free_in(Texts &texts, char *str1, char *str2) noexcept;
 
-}  // namespace zu
+}  // namespace zu::detail
 
 #endif

@@ -8,7 +8,7 @@
 #include <stddef.h>
 #include <string.h>
 
-namespace zu {
+namespace zu::detail {
 
 // zu_strlen. A plain byte loop; in this form GCC keeps it one, rather than calling the C
 // library's strlen, whose own cost is more than the few bytes the engine measures.
@@ -33,6 +33,6 @@ inline size_t length_of_text(const char *str) noexcept {
   return kBytesMeasuredInline + strlen(str + kBytesMeasuredInline);
 }
 
-}  // namespace zu
+}  // namespace zu::detail
 
 #endif
