@@ -390,8 +390,8 @@ int call_with(const Call &call, const Argument *arguments, size_t count, Passed.
 int print_on(bool heap_only, const char *format, ...) {
   va_list ap;
   va_start(ap, format);
-  zu::detail::Output to_stdout{.put = zu::detail::put_to_fd, .fd = STDOUT_FILENO, .heap_only = heap_only};
-  const int result = heap_only ? zu::detail::print_to(&to_stdout, format, ap) : zu_vprintf(format, ap);
+  zu::detail::Output to_stdout{.put = zu::detail::put_to_fd, .fd = STDOUT_FILENO};
+  const int result = heap_only ? zu::detail::print_by_stages(&to_stdout, format, ap) : zu_vprintf(format, ap);
   va_end(ap);
   return result;
 }
@@ -457,7 +457,7 @@ int print_alone(const Word &word, Outcome *written) {
   require(call.outcome.result == want.result, "a wrong result", {{"format", word.text}});
   require(call.outcome.bytes == want.bytes, "wrong bytes", {{"format", word.text}});
   // The strings the input picks are all shorter than a short word's bound.
-  const bool short_word = word.text.size() <= zu::detail::kShortWord && want.bytes.size() <= zu::detail::kShortWord;
+  const bool short_word = word.text.size() <= 256 && want.bytes.size() <= 256;
   require(!short_word || call.allocations == 0, "a short word made a heap call",
           {{"format", word.text}});
   const Call on_heap = print_captured(word.text, word.arguments, 0, true);

@@ -141,7 +141,7 @@ TEST(ZuPrintfErrno, TellsARefusedWordFromAFieldOrALengthBeyondAnInt) {
 // with the call's region only the word too long for it does, and zu_asprintf.
 TEST(ZuPrintfErrno, TellsAFailedAllocation) {
   constexpr char kFormat[] = "a%5sb%-3dc%#x%*.*d|%70s|%*d\n";
-  const int beyond = static_cast<int>(zu::detail::kRegionBytes) + 1;
+  const int beyond = 2049;
   for (zu_test::Texts texts : zu_test::kBothTexts) {
     const Family family(texts, kFormat, "xy", 7, 255u, 6, 4, -3, "z", beyond, 5);
     for (const Routine &routine : family.routines()) {

@@ -36,7 +36,7 @@ const Call kShortCalls[] = {
 
 // Words whose texts outgrow the region: their long texts go to the heap, also with the
 // region in use.
-constexpr int kBeyond = static_cast<int>(zu::detail::kRegionBytes) + 1;
+constexpr int kBeyond = 2049;
 const std::string kLongString(kBeyond, 's');
 const Call kLongCalls[] = {
     {"long padding", [](Texts t) { return print_with(t, "a%+*d|%-*s|", kBeyond, 37, kBeyond, "ab"); }},

@@ -20,7 +20,7 @@ using zu_test::Texts;
 
 namespace {
 
-constexpr int kShort = static_cast<int>(zu::detail::kShortWord);
+constexpr int kShort = 256;
 
 struct Call {
   std::string what;
@@ -126,7 +126,7 @@ TEST(ShortWords, MakeNoHeapCallThroughPrintfSnprintfAndDprintf) {
 // A word whose texts outgrow the region takes them from the heap, gives them all back,
 // and makes what the heap alone makes.
 TEST(LongWords, TakeTheirTextsFromTheHeap) {
-  const int beyond = static_cast<int>(zu::detail::kRegionBytes) + 1;
+  const int beyond = 2049;
   const std::string long_string(beyond, 'x');
   for (const Call &call : {call_of("long padding", "a%+*d|", beyond, 37),
                            call_of("long precision", "b%.*x|", beyond, 255u),

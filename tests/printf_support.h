@@ -35,8 +35,8 @@ inline const char *name_of(Texts texts) {
 // zu_vdprintf, or its driver with every text on the heap.
 inline int vwrite_with(Texts texts, int fd, const char *format, va_list ap) {
   if (texts == Texts::kRegion) return zu_vdprintf(fd, format, ap);
-  zu::detail::Output to_fd{.put = zu::detail::put_to_fd, .fd = fd, .heap_only = true};
-  return zu::detail::print_to(&to_fd, format, ap);
+  zu::detail::Output to_fd{.put = zu::detail::put_to_fd, .fd = fd};
+  return zu::detail::print_by_stages(&to_fd, format, ap);
 }
 
 inline int write_with(Texts texts, int fd, const char *format, ...) {
@@ -64,8 +64,8 @@ inline int print_with(Texts texts, const char *format, ...) {
 // zu_vsnprintf, or its driver with every text on the heap.
 inline int vstore_with(Texts texts, char *buf, size_t n, const char *format, va_list ap) {
   if (texts == Texts::kRegion) return zu_vsnprintf(buf, n, format, ap);
-  zu::detail::Output to_buffer{.put = zu::detail::put_in_buffer, .buffer = buf, .capacity = n, .heap_only = true};
-  const int result = zu::detail::print_to(&to_buffer, format, ap);
+  zu::detail::Output to_buffer{.put = zu::detail::put_in_buffer, .buffer = buf, .capacity = n};
+  const int result = zu::detail::print_by_stages(&to_buffer, format, ap);
   if (n > 0) buf[to_buffer.stored] = '\0';
   return result;
 }

@@ -154,14 +154,12 @@ constexpr word_shape shape_of(const char *s) noexcept {
   PercentWord word{};
   word_shape shape{};
   shape.length = length_of_word(s, word);
-  const bool precision = word.precision_end > word.width_end;
-  shape.stars =
-      (s[word.flags_end] == '*' ? 1 : 0) + (precision && s[word.width_end + 1] == '*' ? 1 : 0);
+  shape.stars = (word.width_star ? 1 : 0) + (word.precision_star ? 1 : 0);
   shape.width_fits = field_fits(s + word.flags_end, s + word.width_end);
-  shape.precision_fits = !precision || field_fits(s + word.width_end + 1, s + word.precision_end);
-  for (long i = word.precision_end; i < word.lengths_end; i++)
-    shape.wide = shape.wide || s[i] == 'l';
-  shape.letter = shape.length > word.lengths_end ? s[word.lengths_end] : '\0';
+  shape.precision_fits =
+      !word.precision || field_fits(s + word.width_end + 1, s + word.precision_end);
+  shape.wide = word.wide;
+  shape.letter = word.letter;
   return shape;
 }
 

@@ -56,18 +56,49 @@ constexpr int field_length(const char *s) noexcept {
 // The bytes of a run of text that length_of_word tests itself at run time.
 inline constexpr long kRunBytesTestedInline = 16;
 
-// Where each part of a '%' word ends, as offsets from its '%'. A part that is absent ends
-// where it would begin.
+// The flag characters that have an effect, one bit each; the apostrophe has none.
+enum : unsigned char {
+  kSharpFlag = 1,
+  kZeroFlag = 2,
+  kMinusFlag = 4,
+  kSpaceFlag = 8,
+  kPlusFlag = 16,
+};
+
+// For each byte, the bit of the flag it is; 0 for the apostrophe and every other byte.
+struct FlagBits {
+  unsigned char bit[256];
+};
+
+inline constexpr FlagBits kFlagBitOf = [] {
+  FlagBits table{};
+  table.bit[static_cast<unsigned char>('#')] = kSharpFlag;
+  table.bit[static_cast<unsigned char>('0')] = kZeroFlag;
+  table.bit[static_cast<unsigned char>('-')] = kMinusFlag;
+  table.bit[static_cast<unsigned char>(' ')] = kSpaceFlag;
+  table.bit[static_cast<unsigned char>('+')] = kPlusFlag;
+  return table;
+}();
+
+// A '%' word as the grammar reads it: the ends of its parts, as offsets from its '%' (a
+// part that is absent ends where it would begin), and what they hold. Both the check of
+// libzu.hpp and the engine read a word through this one reading.
 struct PercentWord {
   long flags_end;      // where the width field begins
   long width_end;      // where the '.' of a precision field would stand
   long precision_end;  // where the length letters begin; width_end without a '.'
   long lengths_end;    // where the conversion letter would stand
+  unsigned flags;      // the flag bits of the flag characters
+  bool width_star;     // the width field begins with '*'
+  bool precision;      // the word has a precision field, '.' and all
+  bool precision_star; // the precision field begins with '*'
+  bool wide;           // an 'l' among the length letters
+  char letter;         // the conversion letter; '\0' when there is none
 };
 
 // The length of the word at s: 0 at the end of the format, -1 when it exceeds an int; for a
-// '%' word, the ends of its parts in parts. Beyond INT_MAX the counting stops: such a word
-// is refused for its length alone.
+// '%' word, its reading in parts. Beyond INT_MAX the counting stops: such a word is refused
+// for its length alone.
 constexpr int length_of_word(const char *s, PercentWord &parts) noexcept {
   if (s[0] == '\0') return 0;
   long i = 1;
@@ -86,15 +117,25 @@ constexpr int length_of_word(const char *s, PercentWord &parts) noexcept {
       while (i <= INT_MAX && in_class(s[i], kTextChars)) i++;
     }
   } else {
-    while (i <= INT_MAX && in_class(s[i], kFlagChars)) i++;
+    unsigned flags = 0;
+    for (; i <= INT_MAX && in_class(s[i], kFlagChars); i++) {
+      flags |= kFlagBitOf.bit[static_cast<unsigned char>(s[i])];
+    }
+    parts.flags = flags;
     parts.flags_end = i;
+    parts.width_star = s[i] == '*';
     i += field_length(s + i);
     parts.width_end = i;
-    if (s[i] == '.') i += 1 + field_length(s + i + 1);
+    parts.precision = s[i] == '.';
+    parts.precision_star = parts.precision && s[i + 1] == '*';
+    if (parts.precision) i += 1 + field_length(s + i + 1);
     parts.precision_end = i;
-    while (i <= INT_MAX && in_class(s[i], kLengthLetters)) i++;
+    bool wide = false;
+    for (; i <= INT_MAX && in_class(s[i], kLengthLetters); i++) wide = wide || s[i] == 'l';
+    parts.wide = wide;
     parts.lengths_end = i;
-    if (in_class(s[i], kConversionLetters)) i++;
+    parts.letter = '\0';
+    if (in_class(s[i], kConversionLetters)) parts.letter = s[i++];
   }
   return i > INT_MAX ? -1 : static_cast<int>(i);
 }

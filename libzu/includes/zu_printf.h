@@ -1,34 +1,32 @@
 // SPDX-License-Identifier: MIT
-// The steps of the formatted-output engine. They live in the library's namespace, so
-// that no user function of the same name can collide with them; the tests call each one.
+// The formatted-output engine, in two halves that make the same bytes.
 //
-// A conversion word is cut off the format (next_word), split into its head and its type
-// (specifier), converted into a raw print (zu_convert), shaped by the flag pipeline
-// (zu_flag_transform) and handed to the call's destination (put_word): a file descriptor,
-// a bounded buffer, a growing block or a caller's function. The sections below follow a
-// word in that order, each headed by the file that holds it; the driver comes last. Every stage that takes a print
-// owns it: it returns the same block or a new one, and frees the print when it returns null.
+// The stages are the language's definition. A word is cut off the format (next_word),
+// split into its head and its type (specifier), converted into a raw print (zu_convert),
+// shaped by the flag pipeline (zu_flag_transform) and handed to the call's destination
+// (put_word). Every text they make is a heap block: a stage that takes a print owns it,
+// and returns the same block or a new one, or frees it and returns null. print_by_stages
+// runs them word by word; the tests and the fuzzer call each one.
 //
-// Each stage that makes a text is one template over where its texts live (zu_texts.h):
-// the form without a Texts is its heap form, whose texts are blocks the caller frees; the
-// driver runs the stages over a region on the call's own stack.
+// print_to is the engine that the family runs: it reads each word once, works out its
+// whole size, and hands its pieces (pad, sign, prefix, zeros, digits or the argument's own
+// bytes, pad) to the destination, with no heap call. The differential test and the
+// fuzzer hold it to print_by_stages on every destination.
+//
+// Everything here lives in zu::detail, so that no user function can collide with it.
 #ifndef ZU_PRINTF_H
 #define ZU_PRINTF_H
 
 #include <stdarg.h>
+#include <stddef.h>
 
 #include "libzu.h"
 #include "libzu_grammar.hpp"
-#include "zu_length.h"
-#include "zu_move.h"
-#include "zu_search.h"
-#include "zu_texts.h"
 
 namespace zu::detail {
 
 // The first byte of s that belongs to the class, before s's terminator; null when none
-// does. What find_any(chars, s) finds, with one table look-up a byte for the search of
-// chars.
+// does.
 constexpr char *first_in_class(const char *s, const CharClass &chars) noexcept {
   for (; *s != '\0'; s++) {
     if (in_class(*s, chars)) return const_cast<char *>(s);
@@ -41,11 +39,6 @@ constexpr char *first_in_class(const char *s, const CharClass &chars) noexcept {
 // The next word of the format as a new block, the cursor *string moved past it; null,
 // the cursor unmoved, when the format is used up or the word cannot be allocated.
 [[nodiscard]] char *next_word(const char **string) noexcept;
-template <typename Texts>
-[[nodiscard]] char *next_word(Texts &texts, const char **string) noexcept;
-// The word of n bytes at word, as next_word copies it: for a driver that measured it.
-template <typename Texts>
-[[nodiscard]] char *copy_of_word(Texts &texts, const char *word, int n) noexcept;
 // The length of the word at s; 0 at the end of the format, -1 when it exceeds an int.
 int word_length(const char *s) noexcept;
 // The length of a width or precision field at s: an optional '*', then digits.
@@ -56,82 +49,49 @@ int width_precision(const char *s) noexcept;
 // Null for a literal word ('%%' edited into "%"); otherwise cuts the word down to its
 // head and returns its type as a new block (null too when that cannot be allocated).
 [[nodiscard]] char *specifier(char *s) noexcept;
-template <typename Texts>
-[[nodiscard]] char *specifier(Texts &texts, char *s) noexcept;
 
 // Converting: zu_convert.cpp, and the star expansion in zu_printf.cpp.
 
 // Expands the stars of the head *s, then fetches the value and returns its raw print;
 // null when the type converts nothing or out of memory.
 [[nodiscard]] char *zu_convert(va_list *ap, const char *type, char **s) noexcept;
-template <typename Texts>
-[[nodiscard]] char *zu_convert(Texts &texts, va_list *ap, const char *type, char **s) noexcept;
 [[nodiscard]] char *conv_i(char c, long i) noexcept;
-template <typename Texts>
-[[nodiscard]] char *conv_i(Texts &texts, char c, long i) noexcept;
 [[nodiscard]] char *conv_u(char c, unsigned long i) noexcept;
-template <typename Texts>
-[[nodiscard]] char *conv_u(Texts &texts, char c, unsigned long i) noexcept;
-
 // Replaces the first '*' of the head *string by the decimal text of nbr (a new head, the
 // old one freed): 1, or 0 with the head unchanged when out of memory.
 int zu_expand_star(int nbr, char **string) noexcept;
-template <typename Texts>
-int zu_expand_star(Texts &texts, int nbr, char **string) noexcept;
 
 // The flag stages: precision and width in zu_flag_transform.cpp.
 
 // Runs every stage over print in order; the final text, its size in *size.
 [[nodiscard]] char *zu_flag_transform(char *s, char *print, const char *type,
                                       int *size) noexcept;
-template <typename Texts>
-[[nodiscard]] char *zu_flag_transform(Texts &texts, char *s, char *print, const char *type,
-                                      int *size) noexcept;
 // Cuts a string or zero-extends a number to the precision; voids the '0' flags of s.
 [[nodiscard]] char *zu_precision(char *s, char *print, const char *type) noexcept;
-template <typename Texts>
-[[nodiscard]] char *zu_precision(Texts &texts, char *s, char *print, const char *type) noexcept;
 [[nodiscard]] char *precision_int(char *print, int precision) noexcept;
-template <typename Texts>
-[[nodiscard]] char *precision_int(Texts &texts, char *print, int precision) noexcept;
 // Pads to the width and sets *size.
 [[nodiscard]] char *zu_width(char *s, char *print, int *size, const char *type) noexcept;
-template <typename Texts>
-[[nodiscard]] char *zu_width(Texts &texts, char *s, char *print, int *size,
-                             const char *type) noexcept;
 // print padded to width; s holds the '%' and the flag characters only.
 [[nodiscard]] char *width_flags(char *print, const char *s, int width, int zero) noexcept;
-template <typename Texts>
-[[nodiscard]] char *width_flags(Texts &texts, char *print, const char *s, int width,
-                                int zero) noexcept;
 
 // The flag stages: '+', '#' and ' ' in zu_flag_prefixes.cpp.
 
-// prefix and print joined, as zu_concat_free joins a copy of prefix and print, in one new
-// text; print is given back. Null, print given back, when out of memory.
-template <typename Texts>
-[[nodiscard]] char *prefixed(Texts &texts, const char *prefix, char *print) noexcept;
-
+// prefix and print joined in one new block, as zu_concat_free(zu_strdup(prefix), print)
+// makes it; print is freed. Null when out of memory.
+[[nodiscard]] char *prefixed(const char *prefix, char *print) noexcept;
 [[nodiscard]] char *zu_plus(const char *s, char *print, const char *type) noexcept;
-template <typename Texts>
-[[nodiscard]] char *zu_plus(Texts &texts, const char *s, char *print, const char *type) noexcept;
 [[nodiscard]] char *zu_sharp(const char *s, char *print, const char *type) noexcept;
-template <typename Texts>
-[[nodiscard]] char *zu_sharp(Texts &texts, const char *s, char *print, const char *type) noexcept;
 char *zu_sharp_again(const char *s, char *print, const char *type) noexcept;
 [[nodiscard]] char *zu_space(const char *s, char *print, const char *type, int *size) noexcept;
-template <typename Texts>
-[[nodiscard]] char *zu_space(Texts &texts, const char *s, char *print, const char *type,
-                             int *size) noexcept;
 
 // The destinations: put_to_fd.cpp, put_in_buffer.cpp, put_in_growing_block.cpp,
 // put_to_callback.cpp.
 
-// Where the words of one call go: a file descriptor, a bounded buffer, a growing block or
-// a caller's function. put takes the size bytes of a word's final text, NUL bytes
-// included, and returns false when it cannot (out of memory, a write failed, or the
-// caller's function stopped the call), errno telling why. The other fields belong to the
-// destination behind put; each routine of the family fills in those its put reads.
+// Where the bytes of one call go: a file descriptor, a bounded buffer, a growing block or
+// a caller's function. put takes the next size bytes (size > 0, NUL bytes included) and
+// returns false when it cannot (out of memory, a write failed, or the caller's function
+// stopped the call), errno telling why. The other fields belong to the destination behind
+// put; each routine of the family fills in those its put reads.
 struct Output {
   bool (*put)(Output *out, const char *text, int size) noexcept = nullptr;
   int fd = -1;
@@ -140,9 +100,6 @@ struct Output {
   size_t stored = 0;    // bytes stored in buffer so far
   zu_put_function callback = nullptr;
   void *context = nullptr;  // handed to callback with every piece
-  // Every text of every word on the heap, the region unused: so that each text's
-  // allocation can be made to fail.
-  bool heap_only = false;
 };
 
 // To out->fd, one write(2) of one byte for every byte; false at the first byte that
@@ -156,38 +113,30 @@ bool put_in_growing_block(Output *out, const char *text, int size) noexcept;
 // To out->callback with out->context; false when it asks to stop.
 bool put_to_callback(Output *out, const char *text, int size) noexcept;
 
-// The driver: zu_printf.cpp.
-
-// The region of one call, on its stack. A short word makes no heap call: its final text,
-// the word itself and a %s argument are each at most kShortWord bytes long. The most texts
-// such a word holds at once (a long type, two stars, then a text as long as the final one
-// from each stage) take some 1,600 bytes. A literal word is handed on from the format,
-// and a bare %s from its string, whatever their length.
-inline constexpr size_t kShortWord = 256;
-inline constexpr size_t kRegionBytes = 8 * kShortWord;
+// The drivers: print_to.cpp, and the stages' own in zu_printf.cpp.
 
 // The words of format, with their conversions from a copy of ap, handed to out: the
-// length of the whole output, or -1 with errno set: EINVAL for a refused word, EOVERFLOW
-// for a field or a length beyond an int, ENOMEM, or the error of a failed write.
+// length of the whole output, or -1 with errno set: EINVAL for a null format or a refused
+// word, EOVERFLOW for a field or a length beyond an int, ENOMEM, or the error of a failed
+// put. A call that succeeds leaves errno as it found it.
 int print_to(Output *out, const char *format, va_list ap) noexcept;
-// The same, by the stages themselves: the language's definition, run word by word over
-// heap blocks as next_word, specifier, convert_with_flags and put_word hand them on. The
-// tests and the fuzzer hold print_to to it.
+// The same, by the stages as the language defines them: each word cut, specified,
+// converted and handed on as heap blocks, freed before the next word is cut.
 int print_by_stages(Output *out, const char *format, va_list ap) noexcept;
-// The words of the format at cursor, with their conversions from ap, handed to out: the
-// length of the whole output, or -1.
-int print_words(const char *cursor, va_list *ap, Output *out) noexcept;
+
+// The words of the format at cursor, their conversions fetched from *ap, handed to out:
+// the length of the whole output, or -1 with errno set.
+using WordsOf = int (*)(const char *cursor, va_list *ap, Output *out) noexcept;
+// What both drivers do around their words: a null format refused, the argument list
+// copied (the words advance it through a pointer), errno kept by a call that succeeds.
+int print_framed(Output *out, const char *format, va_list ap, WordsOf words) noexcept;
+
 // Hands the first size bytes of s to out and frees type and s: the number of bytes
 // handed, or -1 when out could not take them.
 int put_word(Output *out, char *s, char *type, int size) noexcept;
-template <typename Texts>
-int put_word(Texts &texts, Output *out, char *s, char *type, int size) noexcept;
 // The final text of a conversion word, its size in *size; frees the head s. Null when
 // the conversion fails.
 [[nodiscard]] char *convert_with_flags(char *s, va_list *ap, const char *type,
-                                       int *size) noexcept;
-template <typename Texts>
-[[nodiscard]] char *convert_with_flags(Texts &texts, char *s, va_list *ap, const char *type,
                                        int *size) noexcept;
 // Writes the first size bytes of s, one write(2) each; frees type and s.
 int zu_put_word(char *s, char *type, int size) noexcept;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <string.h>
 
+#include "zu_move.h"
 #include "zu_printf.h"
 
 namespace {

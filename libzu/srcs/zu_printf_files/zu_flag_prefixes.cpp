@@ -2,7 +2,11 @@
 #include <errno.h>
 #include <limits.h>
 
+#include "zu_length.h"
+#include "zu_move.h"
 #include "zu_printf.h"
+#include "zu_search.h"
+#include "zu_text_of.h"
 
 namespace zu::detail {
 
@@ -13,31 +17,28 @@ constexpr CharClass kHexLetters = char_class("xX");
 
 }  // namespace
 
-template <typename Texts>
-char *prefixed(Texts &texts, const char *prefix, char *print) noexcept {
+char *prefixed(const char *prefix, char *print) noexcept {
   const size_t k = length_of(prefix);
   const size_t m = length_of(print);
-  char *joined = texts.take(k + m + 1);
+  char *joined = new_block(k + m + 1);
   if (joined != nullptr) {
     move_bytes(joined, prefix, k);
     move_bytes(joined + k, print, m + 1);  // with its terminator
   }
-  texts.give(print);
+  free(print);
   return joined;
 }
 
-template <typename Texts>
-char *zu_plus(Texts &texts, const char *s, char *print, const char *type) noexcept {
+char *zu_plus(const char *s, char *print, const char *type) noexcept {
   if (find_any(type, "di") == nullptr) return print;
   if (find_char(s, '+') == nullptr || find_char(print, '-') != nullptr) return print;
-  return prefixed(texts, "+", print);
+  return prefixed("+", print);
 }
 
-template <typename Texts>
-char *zu_sharp(Texts &texts, const char *s, char *print, const char *type) noexcept {
+char *zu_sharp(const char *s, char *print, const char *type) noexcept {
   if (find_char(s, '#') == nullptr) return print;
-  if (find_char(type, 'x') != nullptr) return prefixed(texts, "0x", print);
-  if (find_char(type, 'X') != nullptr) return prefixed(texts, "0X", print);
+  if (find_char(type, 'x') != nullptr) return prefixed("0x", print);
+  if (find_char(type, 'X') != nullptr) return prefixed("0X", print);
   return print;
 }
 
@@ -55,8 +56,7 @@ char *zu_sharp_again(const char *s, char *print, const char *type) noexcept {
   return print;
 }
 
-template <typename Texts>
-char *zu_space(Texts &texts, const char *s, char *print, const char *type, int *size) noexcept {
+char *zu_space(const char *s, char *print, const char *type, int *size) noexcept {
   // A text that begins with ' ' was right-justified and has a space where a sign would go.
   if (find_char(s, ' ') == nullptr || find_any(type, "diuxX") == nullptr || print[0] == ' ' ||
       print[0] == '-' || print[0] == '+') {
@@ -79,36 +79,12 @@ char *zu_space(Texts &texts, const char *s, char *print, const char *type, int *
   const bool keeps_size = left && *size > 0 && print[*size - 1] == ' ';
   if (*size == INT_MAX && !keeps_size) {
     errno = EOVERFLOW;
-    texts.give(print);
+    free(print);
     return nullptr;
   }
-  if ((print = prefixed(texts, " ", print)) == nullptr) return nullptr;
+  if ((print = prefixed(" ", print)) == nullptr) return nullptr;
   if (!keeps_size) *size += 1;
   return print;
-}
-
-template char *prefixed(HeapTexts &, const char *, char *) noexcept;
-template char *prefixed(RegionTexts &, const char *, char *) noexcept;
-template char *zu_plus(HeapTexts &, const char *, char *, const char *) noexcept;
-template char *zu_plus(RegionTexts &, const char *, char *, const char *) noexcept;
-template char *zu_sharp(HeapTexts &, const char *, char *, const char *) noexcept;
-template char *zu_sharp(RegionTexts &, const char *, char *, const char *) noexcept;
-template char *zu_space(HeapTexts &, const char *, char *, const char *, int *) noexcept;
-template char *zu_space(RegionTexts &, const char *, char *, const char *, int *) noexcept;
-
-char *zu_plus(const char *s, char *print, const char *type) noexcept {
-  HeapTexts heap;
-  return zu_plus(heap, s, print, type);
-}
-
-char *zu_sharp(const char *s, char *print, const char *type) noexcept {
-  HeapTexts heap;
-  return zu_sharp(heap, s, print, type);
-}
-
-char *zu_space(const char *s, char *print, const char *type, int *size) noexcept {
-  HeapTexts heap;
-  return zu_space(heap, s, print, type, size);
 }
 
 

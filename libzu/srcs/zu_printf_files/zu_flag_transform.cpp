@@ -2,7 +2,11 @@
 #include <errno.h>
 #include <limits.h>
 
+#include "zu_length.h"
+#include "zu_move.h"
 #include "zu_printf.h"
+#include "zu_search.h"
+#include "zu_text_of.h"
 
 namespace zu::detail {
 
@@ -68,8 +72,7 @@ HeadMarks marks_of(const char *s) noexcept {
 
 }  // namespace
 
-template <typename Texts>
-char *precision_int(Texts &texts, char *print, int precision) noexcept {
+char *precision_int(char *print, int precision) noexcept {
   const size_t length = length_of(print);
   const size_t sign = print[0] == '-' ? 1 : 0;
   // The sign does not count towards the precision; in long, as precision may be INT_MAX.
@@ -77,13 +80,13 @@ char *precision_int(Texts &texts, char *print, int precision) noexcept {
   if (wanted <= static_cast<long>(length)) return print;
   if (wanted > INT_MAX) {
     errno = EOVERFLOW;
-    texts.give(print);
+    free(print);
     return nullptr;
   }
   const auto total = static_cast<size_t>(wanted);
-  char *extended = texts.take(total + 1);
+  char *extended = new_block(total + 1);
   if (extended == nullptr) {
-    texts.give(print);
+    free(print);
     return nullptr;
   }
   const size_t digits = length - sign;
@@ -91,17 +94,16 @@ char *precision_int(Texts &texts, char *print, int precision) noexcept {
   zu_memset(extended, '0', total - digits);
   if (sign != 0) extended[0] = '-';
   move_bytes(extended + total - digits, print + sign, digits);
-  texts.give(print);
+  free(print);
   return extended;
 }
 
-template <typename Texts>
-char *zu_precision(Texts &texts, char *s, char *print, const char *type) noexcept {
+char *zu_precision(char *s, char *print, const char *type) noexcept {
   const char *dot = find_char(s, '.');
   if (dot == nullptr) return print;
   if (!field_fits(dot + 1)) {
     errno = EOVERFLOW;
-    texts.give(print);
+    free(print);
     return nullptr;
   }
   const int precision = zu_atoi(dot + 1);
@@ -119,18 +121,17 @@ char *zu_precision(Texts &texts, char *s, char *print, const char *type) noexcep
     print[i] = '\0';
     return print;
   }
-  if (find_any(type, "diuxX") != nullptr) return precision_int(texts, print, precision);
+  if (find_any(type, "diuxX") != nullptr) return precision_int(print, precision);
   return print;
 }
 
-template <typename Texts>
-char *width_flags(Texts &texts, char *print, const char *s, int width, int zero) noexcept {
+char *width_flags(char *print, const char *s, int width, int zero) noexcept {
   const size_t length = length_of(print) + static_cast<size_t>(zero);
   const auto total = static_cast<size_t>(width);
   // Every byte is written below, so the text is not cleared first.
-  char *padded = texts.take(total + 1);
+  char *padded = new_block(total + 1);
   if (padded == nullptr) {
-    texts.give(print);
+    free(print);
     return nullptr;
   }
   padded[total] = '\0';
@@ -149,12 +150,11 @@ char *width_flags(Texts &texts, char *print, const char *s, int width, int zero)
       *sign = '0';
     }
   }
-  texts.give(print);
+  free(print);
   return padded;
 }
 
-template <typename Texts>
-char *zu_width(Texts &texts, char *s, char *print, int *size, const char *type) noexcept {
+char *zu_width(char *s, char *print, int *size, const char *type) noexcept {
   const int zero = print[0] == '\0' && find_char(type, 'c') != nullptr ? 1 : 0;
   const size_t length = length_of(print) + static_cast<size_t>(zero);
   size_t w = 0;
@@ -164,7 +164,7 @@ char *zu_width(Texts &texts, char *s, char *print, int *size, const char *type) 
   unsigned long magnitude = 0;
   if (length > INT_MAX || !field_fits(s + w, &magnitude)) {
     errno = EOVERFLOW;
-    texts.give(print);
+    free(print);
     return nullptr;
   }
   const int width = static_cast<int>(magnitude);
@@ -178,63 +178,27 @@ char *zu_width(Texts &texts, char *s, char *print, int *size, const char *type) 
   // '%10d' is a digit, and the '-' of a negative precision does not left-justify.
   const char first_digit = s[w];
   s[w] = '\0';
-  print = width_flags(texts, print, s, width, zero);
+  print = width_flags(print, s, width, zero);
   s[w] = first_digit;
   return print;
 }
 
-template <typename Texts>
-char *zu_flag_transform(Texts &texts, char *s, char *print, const char *type,
+char *zu_flag_transform(char *s, char *print, const char *type,
                         int *size) noexcept {
   // The stages change no '.', '+', '#' or ' ' of the head: the marks hold for all of them.
   const HeadMarks marks = marks_of(s);
-  if (marks.dot && (print = zu_precision(texts, s, print, type)) == nullptr) return nullptr;
-  if (marks.plus && (print = zu_plus(texts, s, print, type)) == nullptr) return nullptr;
-  if (marks.sharp && (print = zu_sharp(texts, s, print, type)) == nullptr) return nullptr;
+  if (marks.dot && (print = zu_precision(s, print, type)) == nullptr) return nullptr;
+  if (marks.plus && (print = zu_plus(s, print, type)) == nullptr) return nullptr;
+  if (marks.sharp && (print = zu_sharp(s, print, type)) == nullptr) return nullptr;
   // Every pointer gets its prefix, after the precision and before the width.
   if (find_char(type, 'p') != nullptr) {
-    print = prefixed(texts, "0x", print);
+    print = prefixed("0x", print);
     if (print == nullptr) return nullptr;
   }
-  if ((print = zu_width(texts, s, print, size, type)) == nullptr) return nullptr;
+  if ((print = zu_width(s, print, size, type)) == nullptr) return nullptr;
   if (marks.sharp) print = zu_sharp_again(s, print, type);
-  return marks.space ? zu_space(texts, s, print, type, size) : print;
+  return marks.space ? zu_space(s, print, type, size) : print;
 }
 
-template char *precision_int(HeapTexts &, char *, int) noexcept;
-template char *precision_int(RegionTexts &, char *, int) noexcept;
-template char *zu_precision(HeapTexts &, char *, char *, const char *) noexcept;
-template char *zu_precision(RegionTexts &, char *, char *, const char *) noexcept;
-template char *width_flags(HeapTexts &, char *, const char *, int, int) noexcept;
-template char *width_flags(RegionTexts &, char *, const char *, int, int) noexcept;
-template char *zu_width(HeapTexts &, char *, char *, int *, const char *) noexcept;
-template char *zu_width(RegionTexts &, char *, char *, int *, const char *) noexcept;
-template char *zu_flag_transform(HeapTexts &, char *, char *, const char *, int *) noexcept;
-template char *zu_flag_transform(RegionTexts &, char *, char *, const char *, int *) noexcept;
-
-char *precision_int(char *print, int precision) noexcept {
-  HeapTexts heap;
-  return precision_int(heap, print, precision);
-}
-
-char *zu_precision(char *s, char *print, const char *type) noexcept {
-  HeapTexts heap;
-  return zu_precision(heap, s, print, type);
-}
-
-char *width_flags(char *print, const char *s, int width, int zero) noexcept {
-  HeapTexts heap;
-  return width_flags(heap, print, s, width, zero);
-}
-
-char *zu_width(char *s, char *print, int *size, const char *type) noexcept {
-  HeapTexts heap;
-  return zu_width(heap, s, print, size, type);
-}
-
-char *zu_flag_transform(char *s, char *print, const char *type, int *size) noexcept {
-  HeapTexts heap;
-  return zu_flag_transform(heap, s, print, type, size);
-}
 
 }  // namespace zu::detail

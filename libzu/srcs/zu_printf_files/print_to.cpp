@@ -1,0 +1,431 @@
+// SPDX-License-Identifier: MIT
+#include <errno.h>
+#include <limits.h>
+#include <stdint.h>
+#include <string.h>
+
+#include "zu_decimal.h"
+#include "zu_length.h"
+#include "zu_move.h"
+#include "zu_printf.h"
+
+namespace zu::detail {
+
+namespace {
+
+constexpr char kNullString[] = "(null)";
+constexpr char kLowerHexDigits[] = "0123456789abcdef";
+constexpr char kUpperHexDigits[] = "0123456789ABCDEF";
+
+// A word of at most this many bytes reaches the destination in one piece.
+constexpr size_t kPieceBytes = 256;
+// A run of pad characters this long or longer is left to the C library's memset, a vector
+// at a time; memset is async-signal-safe (POSIX.1-2008, Technical Corrigendum 2), as the
+// engine must be.
+constexpr size_t kLongRun = 32;
+
+int overflow() noexcept {
+  errno = EOVERFLOW;
+  return -1;
+}
+
+// The bytes of one word on their way to the destination, gathered so that a short word is
+// handed on whole and a long one in pieces of kPieceBytes; a long run of the argument's
+// own bytes goes as it lies. No piece is empty.
+class Pieces {
+ public:
+  explicit Pieces(Output *out) noexcept : out_(out) {}
+  Pieces(const Pieces &) = delete;
+  Pieces &operator=(const Pieces &) = delete;
+
+  bool fill(char c, size_t n) noexcept {
+    while (n > 0) {
+      if (used_ == kPieceBytes && !flush()) return false;
+      const size_t room = kPieceBytes - used_;
+      const size_t k = n < room ? n : room;
+      if (k >= kLongRun) {
+        memset(buffer_ + used_, c, k);
+      } else {
+        for (size_t i = 0; i < k; i++) buffer_[used_ + i] = c;
+      }
+      used_ += k;
+      n -= k;
+    }
+    return true;
+  }
+
+  bool byte(char c) noexcept {
+    if (used_ == kPieceBytes && !flush()) return false;
+    buffer_[used_++] = c;
+    return true;
+  }
+
+  // The word's size was checked against INT_MAX before its first byte: so is n.
+  bool bytes(const char *text, size_t n) noexcept {
+    if (n <= kPieceBytes - used_) {
+      move_bytes(buffer_ + used_, text, n);
+      used_ += n;
+      return true;
+    }
+    if (!flush()) return false;
+    if (n >= kPieceBytes) return out_->put(out_, text, static_cast<int>(n));
+    move_bytes(buffer_, text, n);
+    used_ = n;
+    return true;
+  }
+
+  bool flush() noexcept {
+    if (used_ == 0) return true;
+    const auto n = static_cast<int>(used_);
+    used_ = 0;
+    return out_->put(out_, buffer_, n);
+  }
+
+ private:
+  Output *out_;
+  size_t used_ = 0;
+  char buffer_[kPieceBytes];
+};
+
+// One conversion word laid out in the order of its pieces: spaces, the lead (the space
+// flag's space, a sign or a 0x prefix), zeros, the body (digits, or the argument's own
+// bytes, of which the one at zero_at is written as '0' when a sign moved out of it), and
+// spaces.
+struct Layout {
+  size_t left_spaces = 0;
+  char lead[3] = {};
+  size_t lead_size = 0;
+  size_t zeros = 0;
+  const char *body = nullptr;
+  size_t body_size = 0;
+  size_t zero_at = SIZE_MAX;
+  size_t right_spaces = 0;
+
+  [[nodiscard]] size_t size() const noexcept {
+    return left_spaces + lead_size + zeros + body_size + right_spaces;
+  }
+  void lead_with(char c) noexcept { lead[lead_size++] = c; }
+};
+
+bool hand_on(Pieces &pieces, const Layout &word) noexcept {
+  if (!pieces.fill(' ', word.left_spaces) || !pieces.bytes(word.lead, word.lead_size) ||
+      !pieces.fill('0', word.zeros)) {
+    return false;
+  }
+  if (word.zero_at < word.body_size) {
+    const size_t after = word.zero_at + 1;
+    if (!pieces.bytes(word.body, word.zero_at) || !pieces.byte('0') ||
+        !pieces.bytes(word.body + after, word.body_size - after)) {
+      return false;
+    }
+  } else if (!pieces.bytes(word.body, word.body_size)) {
+    return false;
+  }
+  return pieces.fill(' ', word.right_spaces) && pieces.flush();
+}
+
+// The fields of a conversion word as its head reads once its stars are in place.
+struct Fields {
+  unsigned flags;    // a negative width star adds '-', a width star of 0 adds '0'
+  size_t width;      // 0 when there is none
+  bool precision;    // the word has a precision field
+  long precision_value;
+  bool minus_in_head;  // a '-' anywhere in the head, a negative precision's included
+};
+
+// The digits from..to read after start, as a star's value and the digits behind it read
+// as one number: false when the value passes limit.
+bool read_digits(const char *from, const char *to, unsigned long start, unsigned long limit,
+                 unsigned long *value) noexcept {
+  unsigned long v = start;
+  if (v > limit) return false;
+  for (; from < to; from++) {
+    v = v * 10 + static_cast<unsigned long>(*from - '0');
+    if (v > limit) return false;
+  }
+  *value = v;
+  return true;
+}
+
+// The magnitude of n, in unsigned arithmetic, where INT_MIN's fits.
+unsigned long magnitude_of(int n) noexcept {
+  const auto bits = static_cast<unsigned long>(static_cast<long>(n));
+  return n < 0 ? 0 - bits : bits;
+}
+
+// Fetches the word's stars and reads its fields: false, with EOVERFLOW, for a field beyond
+// an int. A star's value joins the digits behind it: '%*5d' with 3 is a width of 35, and
+// with 0 it is the '0' flag and a width of 5.
+bool read_fields(const char *s, const PercentWord &word, va_list *ap, Fields *fields) noexcept {
+  fields->flags = word.flags;
+  unsigned long start = 0;
+  if (word.width_star) {
+    const int star = va_arg(*ap, int);
+    if (star < 0) fields->flags |= kMinusFlag;
+    if (star == 0) fields->flags |= kZeroFlag;
+    start = magnitude_of(star);
+  }
+  unsigned long width = 0;
+  if (!read_digits(s + word.flags_end + (word.width_star ? 1 : 0), s + word.width_end, start,
+                   INT_MAX, &width)) {
+    errno = EOVERFLOW;
+    return false;
+  }
+  fields->width = width;
+  fields->minus_in_head = (fields->flags & kMinusFlag) != 0;
+  fields->precision = word.precision;
+  fields->precision_value = 0;
+  if (!word.precision) return true;
+  // Any precision field switches zero padding off.
+  fields->flags &= ~static_cast<unsigned>(kZeroFlag);
+  bool negative = false;
+  start = 0;
+  if (word.precision_star) {
+    const int star = va_arg(*ap, int);
+    negative = star < 0;
+    start = magnitude_of(star);
+  }
+  unsigned long magnitude = 0;
+  const char *digits = s + word.width_end + 1 + (word.precision_star ? 1 : 0);
+  if (!read_digits(digits, s + word.precision_end, start, negative ? 2147483648UL : INT_MAX,
+                   &magnitude)) {
+    errno = EOVERFLOW;
+    return false;
+  }
+  fields->precision_value = negative ? -static_cast<long>(magnitude) : static_cast<long>(magnitude);
+  fields->minus_in_head = fields->minus_in_head || negative;
+  return true;
+}
+
+// The hexadecimal digits of value, written backwards so that the last stands just before
+// offset end of digits: the offset of the first.
+size_t hex_digits_before(char *digits, size_t end, unsigned long value,
+                         const char *alphabet) noexcept {
+  do {
+    digits[--end] = alphabet[value % 16];
+    value /= 16;
+  } while (value != 0);
+  return end;
+}
+
+// The first '+' or '-' of the n bytes at text; n when there is none.
+size_t first_sign(const char *text, size_t n) noexcept {
+  for (size_t i = 0; i < n; i++) {
+    if (text[i] == '+' || text[i] == '-') return i;
+  }
+  return n;
+}
+
+// A text (the bytes of s, c and %) of n bytes, padded to the width: with zeros, the first
+// sign in the text is moved in front of them and a '0' left where it stood.
+void lay_out_text(const char *text, size_t n, const Fields &fields, Layout *word) noexcept {
+  word->body = text;
+  word->body_size = n;
+  if (fields.width <= n) return;
+  const size_t pad = fields.width - n;
+  if ((fields.flags & kMinusFlag) != 0) {
+    word->right_spaces = pad;
+  } else if ((fields.flags & kZeroFlag) != 0) {
+    const size_t sign = first_sign(text, n);
+    word->zeros = pad;
+    if (sign < n) {
+      word->lead_with(text[sign]);
+      word->zeros = pad - 1;
+      word->zero_at = sign;
+    }
+  } else {
+    word->left_spaces = pad;
+  }
+}
+
+// The length of a %s string cut to at most limit bytes, none read beyond them: C allows
+// an array without a terminator when a precision is given. Its first bytes one by one,
+// the rest by the C library's strnlen, which is async-signal-safe (POSIX.1-2008,
+// Technical Corrigendum 2).
+size_t cut_length(const char *text, size_t limit) noexcept {
+  const size_t inline_bytes = limit < kBytesMeasuredInline ? limit : kBytesMeasuredInline;
+  for (size_t i = 0; i < inline_bytes; i++) {
+    if (text[i] == '\0') return i;
+  }
+  return inline_bytes + strnlen(text + inline_bytes, limit - inline_bytes);
+}
+
+// A number (d, i, u, x, X, p): its digits in digits[], laid out with its precision, sign,
+// prefix, width and space flag. False, with EOVERFLOW, when the text would pass an int.
+bool lay_out_number(char letter, unsigned long value, bool negative, const Fields &fields,
+                    char (&digits)[24], Layout *word) noexcept {
+  size_t first = sizeof digits;
+  // Precision 0 empties the text "0".
+  if (!(fields.precision && fields.precision_value == 0 && value == 0)) {
+    if (letter == 'x' || letter == 'p') {
+      first = hex_digits_before(digits, first, value, kLowerHexDigits);
+    } else if (letter == 'X') {
+      first = hex_digits_before(digits, first, value, kUpperHexDigits);
+    } else {
+      first = digits_before(digits, first, value);
+    }
+  }
+  // A pointer's 0x is part of its text: zero padding goes in front of it.
+  if (letter == 'p') {
+    digits[--first] = 'x';
+    digits[--first] = '0';
+  }
+  word->body = digits + first;
+  word->body_size = sizeof digits - first;
+  const bool sharp = (fields.flags & kSharpFlag) != 0;
+  const bool hex = letter == 'x' || letter == 'X';
+  if (letter == 'd' || letter == 'i') {
+    if (negative) {
+      word->lead_with('-');
+    } else if ((fields.flags & kPlusFlag) != 0) {
+      word->lead_with('+');
+    }
+  } else if (hex && sharp) {
+    word->lead_with('0');
+    word->lead_with(letter);
+  }
+  size_t precision_zeros = 0;
+  if (letter != 'p' && fields.precision_value > static_cast<long>(word->body_size)) {
+    // The sign does not count towards the precision, and its text is an int's at most.
+    if (negative && fields.precision_value == INT_MAX) return false;
+    precision_zeros = static_cast<size_t>(fields.precision_value) - word->body_size;
+  }
+  word->zeros = precision_zeros;
+  const size_t text = word->size();
+  if (text > INT_MAX) return false;
+  size_t pad = 0;
+  const bool minus = (fields.flags & kMinusFlag) != 0;
+  const bool zero_padded = fields.width > text && !minus && (fields.flags & kZeroFlag) != 0;
+  if (fields.width > text) {
+    pad = fields.width - text;
+    if (minus) {
+      word->right_spaces = pad;
+    } else if (zero_padded) {
+      word->zeros += pad;
+    } else {
+      word->left_spaces = pad;
+    }
+  }
+  // The space flag: on a number without a sign that is not already right-justified with
+  // spaces. It takes the place of the first pad zero, or of the last pad space of a
+  // left-justified text, or else goes in front; always in front of a '#' prefix.
+  const bool signed_lead = word->lead_size == 1;
+  if ((fields.flags & kSpaceFlag) == 0 || letter == 'p' || word->left_spaces > 0 ||
+      signed_lead) {
+    return true;
+  }
+  const size_t size = word->size();
+  if (zero_padded && !fields.minus_in_head && !fields.precision) {
+    word->zeros -= 1;
+  } else if (fields.minus_in_head && word->right_spaces > 0) {
+    word->right_spaces -= 1;
+  } else if (size == INT_MAX) {
+    return false;
+  }
+  word->lead[2] = word->lead[1];
+  word->lead[1] = word->lead[0];
+  word->lead[0] = ' ';
+  word->lead_size += 1;
+  return true;
+}
+
+// The word's value fetched and laid out: false when the word is refused (EINVAL) or its
+// text passes an int (EOVERFLOW). The stars come first, in head order; a refused word
+// fetches nothing.
+bool lay_out(const char *s, const PercentWord &word, va_list *ap, char (&digits)[24],
+             Layout *laid) noexcept {
+  const char letter = word.letter;
+  if (letter == '\0' || letter == 'e' || letter == 'f' || letter == 'g' || letter == 'n') {
+    errno = EINVAL;
+    return false;
+  }
+  Fields fields{};
+  if (!read_fields(s, word, ap, &fields)) return false;
+  switch (letter) {
+    case 'd':
+    case 'i': {
+      const long value = word.wide ? va_arg(*ap, long) : va_arg(*ap, int);
+      const auto bits = static_cast<unsigned long>(value);
+      if (lay_out_number(letter, value < 0 ? 0 - bits : bits, value < 0, fields, digits, laid)) {
+        return true;
+      }
+      break;
+    }
+    case 'u':
+    case 'x':
+    case 'X': {
+      const unsigned long value = word.wide ? va_arg(*ap, unsigned long) : va_arg(*ap, unsigned);
+      if (lay_out_number(letter, value, false, fields, digits, laid)) return true;
+      break;
+    }
+    case 'p': {
+      const auto value = reinterpret_cast<uintptr_t>(va_arg(*ap, void *));
+      if (lay_out_number(letter, value, false, fields, digits, laid)) return true;
+      break;
+    }
+    case 'c':
+    case '%': {
+      char c = '%';
+      if (letter == 'c') c = static_cast<char>(word.wide ? va_arg(*ap, long) : va_arg(*ap, int));
+      // Precision 0 empties the text "0": then it is the character 0, one byte still.
+      if (letter == 'c' && fields.precision && fields.precision_value == 0 && c == '0') c = '\0';
+      digits[0] = c;
+      lay_out_text(digits, 1, fields, laid);
+      return true;
+    }
+    default: {  // 's'
+      const char *text = static_cast<const char *>(va_arg(*ap, void *));
+      if (text == nullptr) text = kNullString;
+      size_t n = 0;
+      if (!fields.precision) {
+        n = length_of_text(text);
+        if (n > INT_MAX) break;
+      } else if (fields.precision_value > 0) {
+        n = cut_length(text, static_cast<size_t>(fields.precision_value));
+      }
+      lay_out_text(text, n, fields, laid);
+      return true;
+    }
+  }
+  errno = EOVERFLOW;
+  return false;
+}
+
+const char kPercent[] = "%";
+
+int words_in_one_pass(const char *cursor, va_list *ap, Output *out) noexcept {
+  Pieces pieces(out);
+  int length = 0;
+  while (cursor[0] != '\0') {
+    PercentWord word{};
+    const int n = length_of_word(cursor, word);
+    if (n < 0) return overflow();
+    int size = n;
+    if (cursor[0] != '%' || n == 1 || cursor[1] == '%') {
+      // A run of text, the '%' alone, or '%%' as one '%': handed on from where it lies.
+      const char *text = cursor[0] != '%' ? cursor : kPercent;
+      if (text == kPercent) size = 1;
+      if (size > INT_MAX - length) return overflow();
+      if (!out->put(out, text, size)) return -1;
+    } else {
+      char digits[24];
+      Layout laid;
+      if (!lay_out(cursor, word, ap, digits, &laid)) return -1;
+      const size_t total = laid.size();
+      if (total > static_cast<size_t>(INT_MAX - length)) return overflow();
+      size = static_cast<int>(total);
+      if (!hand_on(pieces, laid)) return -1;
+    }
+    length += size;
+    cursor += n;
+  }
+  return length;
+}
+
+}  // namespace
+
+int print_to(Output *out, const char *format, va_list ap) noexcept {
+  return print_framed(out, format, ap, words_in_one_pass);
+}
+
+}  // namespace zu::detail
