@@ -19,9 +19,10 @@ constexpr char kUpperHexDigits[] = "0123456789ABCDEF";
 
 // A word of at most this many bytes reaches the destination in one piece.
 constexpr size_t kPieceBytes = 256;
-// A run of pad characters this long or longer is left to the C library's memset, a vector
-// at a time; memset is async-signal-safe (POSIX.1-2008, Technical Corrigendum 2), as the
-// engine must be.
+// From these lengths on, bytes are copied by the C library's memcpy and runs of a pad
+// character made by its memset, a vector at a time; both are async-signal-safe
+// (POSIX.1-2008, Technical Corrigendum 2), as the engine must be.
+constexpr size_t kLongCopy = 64;
 constexpr size_t kLongRun = 32;
 
 int overflow() noexcept {
@@ -29,52 +30,114 @@ int overflow() noexcept {
   return -1;
 }
 
-// The bytes of one word on their way to the destination, gathered so that a short word is
-// handed on whole and a long one in pieces of kPieceBytes; a long run of the argument's
-// own bytes goes as it lies. No piece is empty.
-class Pieces {
- public:
-  explicit Pieces(Output *out) noexcept : out_(out) {}
-  Pieces(const Pieces &) = delete;
-  Pieces &operator=(const Pieces &) = delete;
+// Copies n bytes: a short run inline, for less than the call would cost, a long one by the
+// C library's memcpy, a vector at a time (async-signal-safe, POSIX.1-2008 TC2). The bytes
+// are the format's, an argument's or the engine's own: never the destination's.
+void copy_bytes(char *to, const char *from, size_t n) noexcept {
+  if (n >= kLongCopy) {
+    memcpy(to, from, n);
+  } else {
+    move_bytes(to, from, n);
+  }
+}
 
+void fill_bytes(char *to, char c, size_t n) noexcept {
+  if (n >= kLongRun) {
+    memset(to, c, n);
+  } else {
+    for (size_t i = 0; i < n; i++) to[i] = c;
+  }
+}
+
+// The two ways the bytes reach a destination. Each takes a word's pieces (begin_word, then
+// bytes, fill and byte), and is finished once its call ends or fails (finish).
+
+// A bounded buffer is stored into directly, as far as it has room before its terminator's
+// byte; what does not fit only counts.
+class BufferSink {
+ public:
+  explicit BufferSink(Output *out) noexcept
+      : out_(out),
+        at_(out->buffer + out->stored),
+        end_(out->capacity == 0 ? at_ : out->buffer + out->capacity - 1) {}
+
+  static bool begin_word(size_t /*size*/) noexcept { return true; }
+  static bool end_word() noexcept { return true; }
+  bool bytes(const char *text, size_t n) noexcept {
+    const size_t k = n < room() ? n : room();
+    copy_bytes(at_, text, k);
+    at_ += k;
+    return true;
+  }
+  bool fill(char c, size_t n) noexcept {
+    const size_t k = n < room() ? n : room();
+    fill_bytes(at_, c, k);
+    at_ += k;
+    return true;
+  }
+  bool byte(char c) noexcept {
+    if (at_ != end_) *at_++ = c;
+    return true;
+  }
+  bool finish() noexcept {
+    out_->stored = static_cast<size_t>(at_ - out_->buffer);
+    return true;
+  }
+
+ private:
+  [[nodiscard]] size_t room() const noexcept { return static_cast<size_t>(end_ - at_); }
+
+  Output *out_;
+  char *at_;
+  char *end_;
+};
+
+// Every other destination takes its bytes through put, in pieces gathered here: a word of
+// at most kPieceBytes is handed on in one piece, a longer one in several, a long run of the
+// argument's own bytes as it lies. No piece is empty. A caller's function gets a piece for
+// each word; for the others a piece holds as many whole words as fit, which saves calls
+// and changes no byte.
+class PieceSink {
+ public:
+  PieceSink(Output *out, bool piece_per_word) noexcept
+      : out_(out), piece_per_word_(piece_per_word) {}
+  PieceSink(const PieceSink &) = delete;
+  PieceSink &operator=(const PieceSink &) = delete;
+
+  bool begin_word(size_t size) noexcept {
+    return size > kPieceBytes || size <= kPieceBytes - used_ || finish();
+  }
+  bool end_word() noexcept { return !piece_per_word_ || finish(); }
+  // The word's size was checked against INT_MAX before its first byte: so is n.
+  bool bytes(const char *text, size_t n) noexcept {
+    if (n <= kPieceBytes - used_) {
+      copy_bytes(buffer_ + used_, text, n);
+      used_ += n;
+      return true;
+    }
+    if (!finish()) return false;
+    if (n >= kPieceBytes) return out_->put(out_, text, static_cast<int>(n));
+    copy_bytes(buffer_, text, n);
+    used_ = n;
+    return true;
+  }
   bool fill(char c, size_t n) noexcept {
     while (n > 0) {
-      if (used_ == kPieceBytes && !flush()) return false;
+      if (used_ == kPieceBytes && !finish()) return false;
       const size_t room = kPieceBytes - used_;
       const size_t k = n < room ? n : room;
-      if (k >= kLongRun) {
-        memset(buffer_ + used_, c, k);
-      } else {
-        for (size_t i = 0; i < k; i++) buffer_[used_ + i] = c;
-      }
+      fill_bytes(buffer_ + used_, c, k);
       used_ += k;
       n -= k;
     }
     return true;
   }
-
   bool byte(char c) noexcept {
-    if (used_ == kPieceBytes && !flush()) return false;
+    if (used_ == kPieceBytes && !finish()) return false;
     buffer_[used_++] = c;
     return true;
   }
-
-  // The word's size was checked against INT_MAX before its first byte: so is n.
-  bool bytes(const char *text, size_t n) noexcept {
-    if (n <= kPieceBytes - used_) {
-      move_bytes(buffer_ + used_, text, n);
-      used_ += n;
-      return true;
-    }
-    if (!flush()) return false;
-    if (n >= kPieceBytes) return out_->put(out_, text, static_cast<int>(n));
-    move_bytes(buffer_, text, n);
-    used_ = n;
-    return true;
-  }
-
-  bool flush() noexcept {
+  bool finish() noexcept {
     if (used_ == 0) return true;
     const auto n = static_cast<int>(used_);
     used_ = 0;
@@ -83,6 +146,7 @@ class Pieces {
 
  private:
   Output *out_;
+  bool piece_per_word_;
   size_t used_ = 0;
   char buffer_[kPieceBytes];
 };
@@ -107,7 +171,9 @@ struct Layout {
   void lead_with(char c) noexcept { lead[lead_size++] = c; }
 };
 
-bool hand_on(Pieces &pieces, const Layout &word) noexcept {
+template <typename Sink>
+bool hand_on(Sink &pieces, const Layout &word) noexcept {
+  if (!pieces.begin_word(word.size())) return false;
   if (!pieces.fill(' ', word.left_spaces) || !pieces.bytes(word.lead, word.lead_size) ||
       !pieces.fill('0', word.zeros)) {
     return false;
@@ -121,7 +187,7 @@ bool hand_on(Pieces &pieces, const Layout &word) noexcept {
   } else if (!pieces.bytes(word.body, word.body_size)) {
     return false;
   }
-  return pieces.fill(' ', word.right_spaces) && pieces.flush();
+  return pieces.fill(' ', word.right_spaces) && pieces.end_word();
 }
 
 // The fields of a conversion word as its head reads once its stars are in place.
@@ -393,39 +459,135 @@ bool lay_out(const char *s, const PercentWord &word, va_list *ap, char (&digits)
 
 const char kPercent[] = "%";
 
-int words_in_one_pass(const char *cursor, va_list *ap, Output *out) noexcept {
-  Pieces pieces(out);
+// A plain word is '%', at most one 'l' and a letter that converts: no flag, no field. Most
+// words are plain, and the text of one is its value's alone, so it is made at once.
+inline constexpr CharClass kPlainLetters = char_class("diuxXcsp");
+
+struct Text {
+  const char *bytes;
+  size_t size;
+};
+
+// The text of a plain word, its value fetched: in digits, or the string's own bytes.
+Text plain_text(char letter, bool wide, va_list *ap, char (&digits)[24]) noexcept {
+  size_t first = sizeof digits;
+  switch (letter) {
+    case 'd':
+    case 'i': {
+      const long value = wide ? va_arg(*ap, long) : va_arg(*ap, int);
+      const auto bits = static_cast<unsigned long>(value);
+      first = digits_before(digits, first, value < 0 ? 0 - bits : bits);
+      if (value < 0) digits[--first] = '-';
+      break;
+    }
+    case 'u':
+      first = digits_before(digits, first,
+                            wide ? va_arg(*ap, unsigned long) : va_arg(*ap, unsigned));
+      break;
+    case 'x':
+    case 'X':
+      first = hex_digits_before(digits, first,
+                                wide ? va_arg(*ap, unsigned long) : va_arg(*ap, unsigned),
+                                letter == 'x' ? kLowerHexDigits : kUpperHexDigits);
+      break;
+    case 'p':
+      first = hex_digits_before(digits, first, reinterpret_cast<uintptr_t>(va_arg(*ap, void *)),
+                                kLowerHexDigits);
+      digits[--first] = 'x';
+      digits[--first] = '0';
+      break;
+    case 'c':
+      digits[0] = static_cast<char>(wide ? va_arg(*ap, long) : va_arg(*ap, int));
+      return {digits, 1};
+    default: {  // 's'
+      const char *text = static_cast<const char *>(va_arg(*ap, void *));
+      if (text == nullptr) text = kNullString;
+      return {text, length_of_text(text)};
+    }
+  }
+  return {digits + first, sizeof digits - first};
+}
+
+// The length of the run of text at s, which is not NUL or '%': its first bytes one by
+// one, the rest by the C library's strcspn, as the word grammar measures it.
+size_t run_length(const char *s) noexcept {
+  for (size_t i = 1; i < kRunBytesTestedInline; i++) {
+    if (s[i] == '\0' || s[i] == '%') return i;
+  }
+  return kRunBytesTestedInline + strcspn(s + kRunBytesTestedInline, "%");
+}
+
+template <typename Sink>
+int words_in_one_pass(const char *cursor, va_list *ap, Sink &sink) noexcept {
   int length = 0;
   while (cursor[0] != '\0') {
-    PercentWord word{};
-    const int n = length_of_word(cursor, word);
-    if (n < 0) return overflow();
-    int size = n;
-    if (cursor[0] != '%' || n == 1 || cursor[1] == '%') {
-      // A run of text, the '%' alone, or '%%' as one '%': handed on from where it lies.
-      const char *text = cursor[0] != '%' ? cursor : kPercent;
-      if (text == kPercent) size = 1;
-      if (size > INT_MAX - length) return overflow();
-      if (!out->put(out, text, size)) return -1;
+    // A run of text, then the plain words, the '%' alone and '%%', then every other word.
+    const char *text = cursor;
+    size_t size = 0;
+    size_t n = 0;
+    char digits[24];
+    const char next = cursor[1];
+    if (cursor[0] != '%') {
+      size = n = run_length(cursor);
+    } else if (in_class(next, kPlainLetters) ||
+               (next == 'l' && in_class(cursor[2], kPlainLetters))) {
+      const bool wide = next == 'l';
+      n = wide ? 3 : 2;
+      const Text plain = plain_text(cursor[n - 1], wide, ap, digits);
+      text = plain.bytes;
+      size = plain.size;
     } else {
-      char digits[24];
-      Layout laid;
-      if (!lay_out(cursor, word, ap, digits, &laid)) return -1;
-      const size_t total = laid.size();
-      if (total > static_cast<size_t>(INT_MAX - length)) return overflow();
-      size = static_cast<int>(total);
-      if (!hand_on(pieces, laid)) return -1;
+      PercentWord word{};
+      const int word_size = length_of_word(cursor, word);
+      if (word_size < 0) return overflow();
+      n = static_cast<size_t>(word_size);
+      if (n == 1 || next == '%') {
+        text = kPercent;
+        size = 1;
+      } else {
+        Layout laid;
+        if (!lay_out(cursor, word, ap, digits, &laid)) return -1;
+        const size_t total = laid.size();
+        if (total > static_cast<size_t>(INT_MAX - length)) return overflow();
+        if (!hand_on(sink, laid)) return -1;
+        length += static_cast<int>(total);
+        cursor += n;
+        continue;
+      }
     }
-    length += size;
+    // The result is an int: a total beyond it fails before anything of the word is handed on.
+    if (size > static_cast<size_t>(INT_MAX - length)) return overflow();
+    if (!sink.begin_word(size) || !sink.bytes(text, size) || !sink.end_word()) return -1;
+    length += static_cast<int>(size);
     cursor += n;
   }
   return length;
 }
 
+// The words, and then what the sink still holds: also when a word fails, so that the
+// words before it are handed on.
+template <typename Sink, typename... SinkArguments>
+int words_through(const char *cursor, va_list *ap, Output *out,
+                  SinkArguments... arguments) noexcept {
+  Sink sink(out, arguments...);
+  const int length = words_in_one_pass(cursor, ap, sink);
+  if (length < 0) {
+    const int failure = errno;
+    if (sink.finish()) errno = failure;
+    return -1;
+  }
+  return sink.finish() ? length : -1;
+}
+
+int words_to_output(const char *cursor, va_list *ap, Output *out) noexcept {
+  if (out->put == put_in_buffer) return words_through<BufferSink>(cursor, ap, out);
+  return words_through<PieceSink>(cursor, ap, out, out->put == put_to_callback);
+}
+
 }  // namespace
 
 int print_to(Output *out, const char *format, va_list ap) noexcept {
-  return print_framed(out, format, ap, words_in_one_pass);
+  return print_framed(out, format, ap, words_to_output);
 }
 
 }  // namespace zu::detail
