@@ -14,6 +14,8 @@ namespace zu::detail {
 namespace {
 
 constexpr char kNullString[] = "(null)";
+// The conversion letters that convert: e, f, g and n, and a word without a letter, fail.
+constexpr CharClass kConvertedLetters = char_class("diuxXcsp%");
 constexpr char kLowerHexDigits[] = "0123456789abcdef";
 constexpr char kUpperHexDigits[] = "0123456789ABCDEF";
 
@@ -33,7 +35,7 @@ int overflow() noexcept {
 // Copies n bytes: a short run inline, for less than the call would cost, a long one by the
 // C library's memcpy, a vector at a time (async-signal-safe, POSIX.1-2008 TC2). The bytes
 // are the format's, an argument's or the engine's own: never the destination's.
-void copy_bytes(char *to, const char *from, size_t n) noexcept {
+[[gnu::always_inline]] inline void copy_bytes(char *to, const char *from, size_t n) noexcept {
   if (n >= kLongCopy) {
     memcpy(to, from, n);
   } else {
@@ -41,7 +43,7 @@ void copy_bytes(char *to, const char *from, size_t n) noexcept {
   }
 }
 
-void fill_bytes(char *to, char c, size_t n) noexcept {
+[[gnu::always_inline]] inline void fill_bytes(char *to, char c, size_t n) noexcept {
   if (n >= kLongRun) {
     memset(to, c, n);
   } else {
@@ -61,7 +63,12 @@ class BufferSink {
         at_(out->buffer + out->stored),
         end_(out->capacity == 0 ? at_ : out->buffer + out->capacity - 1) {}
 
-  static bool begin_word(size_t /*size*/) noexcept { return true; }
+  // Where a word of size bytes can be stored whole, or null: then it goes in pieces.
+  bool window_for(size_t size, char **window) noexcept {
+    *window = size <= room() ? at_ : nullptr;
+    return true;
+  }
+  void stored(size_t size) noexcept { at_ += size; }
   static bool end_word() noexcept { return true; }
   bool bytes(const char *text, size_t n) noexcept {
     const size_t k = n < room() ? n : room();
@@ -104,9 +111,16 @@ class PieceSink {
   PieceSink(const PieceSink &) = delete;
   PieceSink &operator=(const PieceSink &) = delete;
 
-  bool begin_word(size_t size) noexcept {
-    return size > kPieceBytes || size <= kPieceBytes - used_ || finish();
+  // Where a word of size bytes can be gathered whole, or null for a word longer than a
+  // piece; false when the pieces before it could not be handed on.
+  bool window_for(size_t size, char **window) noexcept {
+    *window = nullptr;
+    if (size > kPieceBytes) return true;
+    if (size > kPieceBytes - used_ && !finish()) return false;
+    *window = buffer_ + used_;
+    return true;
   }
+  void stored(size_t size) noexcept { used_ += size; }
   bool end_word() noexcept { return !piece_per_word_ || finish(); }
   // The word's size was checked against INT_MAX before its first byte: so is n.
   bool bytes(const char *text, size_t n) noexcept {
@@ -171,23 +185,55 @@ struct Layout {
   void lead_with(char c) noexcept { lead[lead_size++] = c; }
 };
 
+// The word stored whole at to, which has room for it.
+void store_word(char *to, const Layout &word) noexcept {
+  fill_bytes(to, ' ', word.left_spaces);
+  to += word.left_spaces;
+  for (size_t i = 0; i < word.lead_size; i++) *to++ = word.lead[i];
+  fill_bytes(to, '0', word.zeros);
+  to += word.zeros;
+  copy_bytes(to, word.body, word.body_size);
+  if (word.zero_at < word.body_size) to[word.zero_at] = '0';
+  fill_bytes(to + word.body_size, ' ', word.right_spaces);
+}
+
+// The word handed on in pieces, for a word that is longer than a piece or than the room
+// left in a buffer.
 template <typename Sink>
-bool hand_on(Sink &pieces, const Layout &word) noexcept {
-  if (!pieces.begin_word(word.size())) return false;
-  if (!pieces.fill(' ', word.left_spaces) || !pieces.bytes(word.lead, word.lead_size) ||
-      !pieces.fill('0', word.zeros)) {
-    return false;
+bool hand_on_in_pieces(Sink &pieces, const Layout &word) noexcept {
+  if (!pieces.fill(' ', word.left_spaces)) return false;
+  for (size_t i = 0; i < word.lead_size; i++) {
+    if (!pieces.byte(word.lead[i])) return false;
   }
+  if (!pieces.fill('0', word.zeros)) return false;
   if (word.zero_at < word.body_size) {
     const size_t after = word.zero_at + 1;
-    if (!pieces.bytes(word.body, word.zero_at) || !pieces.byte('0') ||
-        !pieces.bytes(word.body + after, word.body_size - after)) {
-      return false;
-    }
-  } else if (!pieces.bytes(word.body, word.body_size)) {
-    return false;
+    return pieces.bytes(word.body, word.zero_at) && pieces.byte('0') &&
+           pieces.bytes(word.body + after, word.body_size - after) &&
+           pieces.fill(' ', word.right_spaces);
   }
-  return pieces.fill(' ', word.right_spaces) && pieces.end_word();
+  return pieces.bytes(word.body, word.body_size) && pieces.fill(' ', word.right_spaces);
+}
+
+template <typename Sink>
+bool hand_on(Sink &sink, const Layout &word, size_t size) noexcept {
+  char *window = nullptr;
+  if (!sink.window_for(size, &window)) return false;
+  if (window == nullptr) return hand_on_in_pieces(sink, word) && sink.end_word();
+  store_word(window, word);
+  sink.stored(size);
+  return sink.end_word();
+}
+
+// The size bytes of text handed on, as a word of their own.
+template <typename Sink>
+bool hand_on(Sink &sink, const char *text, size_t size) noexcept {
+  char *window = nullptr;
+  if (!sink.window_for(size, &window)) return false;
+  if (window == nullptr) return sink.bytes(text, size) && sink.end_word();
+  copy_bytes(window, text, size);
+  sink.stored(size);
+  return sink.end_word();
 }
 
 // The fields of a conversion word as its head reads once its stars are in place.
@@ -201,7 +247,7 @@ struct Fields {
 
 // The digits from..to read after start, as a star's value and the digits behind it read
 // as one number: false when the value passes limit.
-bool read_digits(const char *from, const char *to, unsigned long start, unsigned long limit,
+[[gnu::always_inline]] inline bool read_digits(const char *from, const char *to, unsigned long start, unsigned long limit,
                  unsigned long *value) noexcept {
   unsigned long v = start;
   if (v > limit) return false;
@@ -222,7 +268,7 @@ unsigned long magnitude_of(int n) noexcept {
 // Fetches the word's stars and reads its fields: false, with EOVERFLOW, for a field beyond
 // an int. A star's value joins the digits behind it: '%*5d' with 3 is a width of 35, and
 // with 0 it is the '0' flag and a width of 5.
-bool read_fields(const char *s, const PercentWord &word, va_list *ap, Fields *fields) noexcept {
+[[gnu::always_inline]] inline bool read_fields(const char *s, const PercentWord &word, va_list *ap, Fields *fields) noexcept {
   fields->flags = word.flags;
   unsigned long start = 0;
   if (word.width_star) {
@@ -284,7 +330,7 @@ size_t first_sign(const char *text, size_t n) noexcept {
 
 // A text (the bytes of s, c and %) of n bytes, padded to the width: with zeros, the first
 // sign in the text is moved in front of them and a '0' left where it stood.
-void lay_out_text(const char *text, size_t n, const Fields &fields, Layout *word) noexcept {
+[[gnu::always_inline]] inline void lay_out_text(const char *text, size_t n, const Fields &fields, Layout *word) noexcept {
   word->body = text;
   word->body_size = n;
   if (fields.width <= n) return;
@@ -318,7 +364,7 @@ size_t cut_length(const char *text, size_t limit) noexcept {
 
 // A number (d, i, u, x, X, p): its digits in digits[], laid out with its precision, sign,
 // prefix, width and space flag. False, with EOVERFLOW, when the text would pass an int.
-bool lay_out_number(char letter, unsigned long value, bool negative, const Fields &fields,
+[[gnu::always_inline]] inline bool lay_out_number(char letter, unsigned long value, bool negative, const Fields &fields,
                     char (&digits)[24], Layout *word) noexcept {
   size_t first = sizeof digits;
   // Precision 0 empties the text "0".
@@ -398,10 +444,10 @@ bool lay_out_number(char letter, unsigned long value, bool negative, const Field
 // The word's value fetched and laid out: false when the word is refused (EINVAL) or its
 // text passes an int (EOVERFLOW). The stars come first, in head order; a refused word
 // fetches nothing.
-bool lay_out(const char *s, const PercentWord &word, va_list *ap, char (&digits)[24],
+[[gnu::always_inline]] inline bool lay_out(const char *s, const PercentWord &word, va_list *ap, char (&digits)[24],
              Layout *laid) noexcept {
   const char letter = word.letter;
-  if (letter == '\0' || letter == 'e' || letter == 'f' || letter == 'g' || letter == 'n') {
+  if (!in_class(letter, kConvertedLetters)) {
     errno = EINVAL;
     return false;
   }
@@ -509,12 +555,15 @@ Text plain_text(char letter, bool wide, va_list *ap, char (&digits)[24]) noexcep
 }
 
 // The length of the run of text at s, which is not NUL or '%': its first bytes one by
-// one, the rest by the C library's strcspn, as the word grammar measures it.
+// one, the rest by the C library's strchr, a vector at a time, and where the run is the
+// format's last, its strlen (both async-signal-safe, POSIX.1-2008 TC2).
 size_t run_length(const char *s) noexcept {
   for (size_t i = 1; i < kRunBytesTestedInline; i++) {
-    if (s[i] == '\0' || s[i] == '%') return i;
+    if (!in_class(s[i], kTextChars)) return i;
   }
-  return kRunBytesTestedInline + strcspn(s + kRunBytesTestedInline, "%");
+  const char *rest = s + kRunBytesTestedInline;
+  const char *percent = strchr(rest, '%');
+  return kRunBytesTestedInline + (percent != nullptr ? static_cast<size_t>(percent - rest) : strlen(rest));
 }
 
 template <typename Sink>
@@ -549,7 +598,7 @@ int words_in_one_pass(const char *cursor, va_list *ap, Sink &sink) noexcept {
         if (!lay_out(cursor, word, ap, digits, &laid)) return -1;
         const size_t total = laid.size();
         if (total > static_cast<size_t>(INT_MAX - length)) return overflow();
-        if (!hand_on(sink, laid)) return -1;
+        if (!hand_on(sink, laid, total)) return -1;
         length += static_cast<int>(total);
         cursor += n;
         continue;
@@ -557,7 +606,7 @@ int words_in_one_pass(const char *cursor, va_list *ap, Sink &sink) noexcept {
     }
     // The result is an int: a total beyond it fails before anything of the word is handed on.
     if (size > static_cast<size_t>(INT_MAX - length)) return overflow();
-    if (!sink.begin_word(size) || !sink.bytes(text, size) || !sink.end_word()) return -1;
+    if (!hand_on(sink, text, size)) return -1;
     length += static_cast<int>(size);
     cursor += n;
   }
