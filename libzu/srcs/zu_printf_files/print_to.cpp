@@ -36,7 +36,9 @@ int overflow() noexcept {
 // C library's memcpy, a vector at a time (async-signal-safe, POSIX.1-2008 TC2). The bytes
 // are the format's, an argument's or the engine's own: never the destination's.
 [[gnu::always_inline]] inline void copy_bytes(char *to, const char *from, size_t n) noexcept {
-  if (n >= kLongCopy) {
+  if (n == 1) {
+    to[0] = from[0];
+  } else if (n >= kLongCopy) {
     memcpy(to, from, n);
   } else {
     move_bytes(to, from, n);
@@ -311,12 +313,37 @@ unsigned long magnitude_of(int n) noexcept {
 
 // The hexadecimal digits of value, written backwards so that the last stands just before
 // offset end of digits: the offset of the first.
+// "00" to "ff", or to "FF", two bytes each: hexadecimal digits are made two at a time.
+struct HexPairs {
+  char bytes[512];
+};
+
+constexpr HexPairs hex_pairs(const char *alphabet) noexcept {
+  HexPairs pairs{};
+  for (size_t i = 0; i < 256; i++) {
+    pairs.bytes[2 * i] = alphabet[i / 16];
+    pairs.bytes[2 * i + 1] = alphabet[i % 16];
+  }
+  return pairs;
+}
+
+constexpr HexPairs kLowerHexPairs = hex_pairs(kLowerHexDigits);
+constexpr HexPairs kUpperHexPairs = hex_pairs(kUpperHexDigits);
+
+// The hexadecimal digits of value, written backwards so that the last stands just before
+// offset end of digits: the offset of the first.
 size_t hex_digits_before(char *digits, size_t end, unsigned long value,
-                         const char *alphabet) noexcept {
-  do {
-    digits[--end] = alphabet[value % 16];
-    value /= 16;
-  } while (value != 0);
+                         const HexPairs &pairs) noexcept {
+  const size_t last = end;
+  while (value >= 16) {
+    const unsigned long pair = value % 256;
+    value /= 256;
+    end -= 2;
+    digits[end] = pairs.bytes[2 * pair];
+    digits[end + 1] = pairs.bytes[2 * pair + 1];
+  }
+  // One digit is left, or none when the last pair took the highest; 0 has one.
+  if (value != 0 || end == last) digits[--end] = pairs.bytes[2 * value + 1];
   return end;
 }
 
@@ -370,9 +397,9 @@ size_t cut_length(const char *text, size_t limit) noexcept {
   // Precision 0 empties the text "0".
   if (!(fields.precision && fields.precision_value == 0 && value == 0)) {
     if (letter == 'x' || letter == 'p') {
-      first = hex_digits_before(digits, first, value, kLowerHexDigits);
+      first = hex_digits_before(digits, first, value, kLowerHexPairs);
     } else if (letter == 'X') {
-      first = hex_digits_before(digits, first, value, kUpperHexDigits);
+      first = hex_digits_before(digits, first, value, kUpperHexPairs);
     } else {
       first = digits_before(digits, first, value);
     }
@@ -534,11 +561,11 @@ Text plain_text(char letter, bool wide, va_list *ap, char (&digits)[24]) noexcep
     case 'X':
       first = hex_digits_before(digits, first,
                                 wide ? va_arg(*ap, unsigned long) : va_arg(*ap, unsigned),
-                                letter == 'x' ? kLowerHexDigits : kUpperHexDigits);
+                                letter == 'x' ? kLowerHexPairs : kUpperHexPairs);
       break;
     case 'p':
       first = hex_digits_before(digits, first, reinterpret_cast<uintptr_t>(va_arg(*ap, void *)),
-                                kLowerHexDigits);
+                                kLowerHexPairs);
       digits[--first] = 'x';
       digits[--first] = '0';
       break;
