@@ -97,8 +97,8 @@ struct PercentWord {
 };
 
 // The length of the word at s: 0 at the end of the format, -1 when it exceeds an int; for a
-// '%' word, its reading in parts. Beyond INT_MAX the counting stops: such a word is refused
-// for its length alone.
+// '%' word, its reading in parts. A word beyond INT_MAX bytes is refused for its length
+// alone; the count, a long, cannot overflow before it.
 constexpr int length_of_word(const char *s, PercentWord &parts) noexcept {
   if (s[0] == '\0') return 0;
   long i = 1;
@@ -114,11 +114,11 @@ constexpr int length_of_word(const char *s, PercentWord &parts) noexcept {
     if (i == kRunBytesTestedInline && !__builtin_is_constant_evaluated()) {
       i += static_cast<long>(std::strcspn(s + i, "%"));
     } else {
-      while (i <= INT_MAX && in_class(s[i], kTextChars)) i++;
+      while (in_class(s[i], kTextChars)) i++;
     }
   } else {
     unsigned flags = 0;
-    for (; i <= INT_MAX && in_class(s[i], kFlagChars); i++) {
+    for (; in_class(s[i], kFlagChars); i++) {
       flags |= kFlagBitOf.bit[static_cast<unsigned char>(s[i])];
     }
     parts.flags = flags;
@@ -131,7 +131,7 @@ constexpr int length_of_word(const char *s, PercentWord &parts) noexcept {
     if (parts.precision) i += 1 + field_length(s + i + 1);
     parts.precision_end = i;
     bool wide = false;
-    for (; i <= INT_MAX && in_class(s[i], kLengthLetters); i++) wide = wide || s[i] == 'l';
+    for (; in_class(s[i], kLengthLetters); i++) wide = wide || s[i] == 'l';
     parts.wide = wide;
     parts.lengths_end = i;
     parts.letter = '\0';

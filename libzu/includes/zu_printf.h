@@ -17,6 +17,7 @@
 #ifndef ZU_PRINTF_H
 #define ZU_PRINTF_H
 
+#include <errno.h>
 #include <stdarg.h>
 #include <stddef.h>
 
@@ -124,12 +125,24 @@ int print_to(Output *out, const char *format, va_list ap) noexcept;
 // converted and handed on as heap blocks, freed before the next word is cut.
 int print_by_stages(Output *out, const char *format, va_list ap) noexcept;
 
-// The words of the format at cursor, their conversions fetched from *ap, handed to out:
-// the length of the whole output, or -1 with errno set.
-using WordsOf = int (*)(const char *cursor, va_list *ap, Output *out) noexcept;
 // What both drivers do around their words: a null format refused, the argument list
 // copied (the words advance it through a pointer), errno kept by a call that succeeds.
-int print_framed(Output *out, const char *format, va_list ap, WordsOf words) noexcept;
+// words(cursor, ap, out) hands on the words of the format at cursor, their conversions
+// fetched from *ap: the length of the whole output, or -1 with errno set.
+template <typename Words>
+inline int print_framed(Output *out, const char *format, va_list ap, Words words) noexcept {
+  if (format == nullptr) {
+    errno = EINVAL;
+    return -1;
+  }
+  const int saved_errno = errno;
+  va_list args;
+  va_copy(args, ap);
+  const int length = words(format, &args, out);
+  va_end(args);
+  if (length >= 0) errno = saved_errno;
+  return length;
+}
 
 // Hands the first size bytes of s to out and frees type and s: the number of bytes
 // handed, or -1 when out could not take them.

@@ -45,7 +45,9 @@ int overflow() noexcept {
   }
 }
 
+// Most words pad on one side or not at all: an empty run costs a test, not a call.
 [[gnu::always_inline]] inline void fill_bytes(char *to, char c, size_t n) noexcept {
+  if (n == 0) return;
   if (n >= kLongRun) {
     memset(to, c, n);
   } else {
@@ -663,7 +665,10 @@ int words_to_output(const char *cursor, va_list *ap, Output *out) noexcept {
 }  // namespace
 
 int print_to(Output *out, const char *format, va_list ap) noexcept {
-  return print_framed(out, format, ap, words_to_output);
+  // A lambda, not the function's address, so that the words are inlined into the frame.
+  return print_framed(out, format, ap, [](const char *cursor, va_list *args, Output *to) {
+    return words_to_output(cursor, args, to);
+  });
 }
 
 }  // namespace zu::detail

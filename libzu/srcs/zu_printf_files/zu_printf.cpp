@@ -127,21 +127,6 @@ int words_by_stages(const char *cursor, va_list *ap, Output *out) noexcept {
 
 }  // namespace
 
-int print_framed(Output *out, const char *format, va_list ap, WordsOf words) noexcept {
-  if (format == nullptr) {
-    errno = EINVAL;
-    return -1;
-  }
-  const int saved_errno = errno;
-  // A copy, because the words advance the list through a pointer to it.
-  va_list args;
-  va_copy(args, ap);
-  const int length = words(format, &args, out);
-  va_end(args);
-  if (length >= 0) errno = saved_errno;
-  return length;
-}
-
 int print_by_stages(Output *out, const char *format, va_list ap) noexcept {
   return print_framed(out, format, ap, words_by_stages);
 }
@@ -149,13 +134,16 @@ int print_by_stages(Output *out, const char *format, va_list ap) noexcept {
 }  // namespace zu::detail
 
 int zu_vprintf(const char *string, va_list ap) noexcept {
-  return zu_vdprintf(STDOUT_FILENO, string, ap);
+  zu::detail::Output to_stdout{.put = zu::detail::put_to_fd, .fd = STDOUT_FILENO};
+  return zu::detail::print_to(&to_stdout, string, ap);
 }
 
 int zu_printf(const char *string, ...) noexcept {
   va_list ap;
   va_start(ap, string);
-  const int length = zu_vprintf(string, ap);
+  // Straight to the engine: the program's every line goes through here.
+  zu::detail::Output to_stdout{.put = zu::detail::put_to_fd, .fd = STDOUT_FILENO};
+  const int length = zu::detail::print_to(&to_stdout, string, ap);
   va_end(ap);
   return length;
 }
