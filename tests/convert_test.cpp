@@ -109,16 +109,19 @@ TEST(ZuConvert, FailsForTypesThatConvertNothing) {
 }
 
 TEST(ZuConvert, KeepsTheCurrentHeadWhenAStarCannotBeExpanded) {
-  // An expansion makes one block, the new head, with the number's digits written into it.
-  HeapRecorder heap;
-  char *head = zu_strdup("%*.*");
-  char *first_head = head;
-  heap.fail_at(2);  // the second star's new head, after the first star's
-  EXPECT_EQ(convert(&head, "d", 5, 3, 1), nullptr);
-  EXPECT_NE(head, first_head) << "the first star was expanded";
-  EXPECT_STREQ(head, "%5.*");
-  free(head);
-  EXPECT_EQ(heap.live_blocks(), 0);
+  // An expansion makes two blocks, the number's text and the new head: 3 and 4 are the
+  // second star's.
+  for (int failing : {3, 4}) {
+    HeapRecorder heap;
+    char *head = zu_strdup("%*.*");
+    char *first_head = head;
+    heap.fail_at(failing);
+    EXPECT_EQ(convert(&head, "d", 5, 3, 1), nullptr);
+    EXPECT_NE(head, first_head) << "the first star was expanded";
+    EXPECT_STREQ(head, "%5.*");
+    free(head);
+    EXPECT_EQ(heap.live_blocks(), 0) << "failing at " << failing;
+  }
 }
 
 TEST(ZuConvert, FreesEveryBlockItMadeWhenAConversionFails) {

@@ -92,13 +92,13 @@ void zu_putchar(char c) ZU_NOEXCEPT;
 void zu_putnbrbase(int nbr, const char *base) ZU_NOEXCEPT;
 
 /* Formatted output: one format language and one engine for every destination. A call
- * that fails returns -1 and sets errno: EINVAL for a word the language refuses (no
- * conversion letter, or e, f, g, n), EOVERFLOW for a field or a result beyond an int,
- * ENOMEM when out of memory, and for a file descriptor the error of the write(2) that
- * failed. A call whose every word is short (a final text, a word and a %s string of at
- * most 256 bytes each; literal text and a bare %s of any length) makes no heap call: then
- * zu_printf, zu_dprintf and zu_snprintf, and their v forms, are safe in a signal handler.
- * zu_asprintf allocates, and so does a longer word: neither is. */
+ * that fails returns -1 and sets errno: EINVAL for a null format or a word the language
+ * refuses (no conversion letter, or e, f, g, n), EOVERFLOW for a field or a result beyond
+ * an int, ENOMEM when zu_asprintf cannot allocate its string, and for a file descriptor
+ * the error of the write(2) that failed. A call that succeeds leaves errno as it found it.
+ * No call makes a heap call, whatever its format, but zu_asprintf's for its result: all
+ * but zu_asprintf and zu_vasprintf are safe in a signal handler (zu_cbprintf when its put
+ * is), on an alternate stack of 16 KiB too. */
 
 /* Writes string with its conversions filled in from the arguments to file descriptor 1,
  * one write(2) per byte; returns the number of bytes written, or -1 when a conversion or
@@ -129,10 +129,11 @@ int zu_vasprintf(char **out, const char *format, va_list ap) ZU_NOEXCEPT ZU_PRIN
  * %c of 0 among them) with the context the call was given; returns 0 to go on, anything
  * else to stop the call. */
 typedef int (*zu_put_function)(void *context, const char *bytes, size_t count);
-/* Hands the bytes zu_printf would write to put, in order and in pieces (a word's text at a
- * time), and allocates nothing beyond what zu_printf allocates. Returns their number, or -1
- * when a conversion fails, when put is null (errno EINVAL) or when put returns nonzero:
- * then errno holds what put left in it, and put is not called again. Writes nothing. */
+/* Hands the bytes zu_printf would write to put, in order and in pieces (a word of at most
+ * 256 bytes in one piece, a longer one in one or more), and allocates nothing. Returns
+ * their number, or -1 when a conversion fails, when put is null (errno EINVAL) or when put
+ * returns nonzero: then errno holds what put left in it, and put is not called again.
+ * Writes nothing. */
 int zu_cbprintf(zu_put_function put, void *context, const char *format, ...) ZU_NOEXCEPT
     ZU_PRINTF_LIKE(3, 4);
 /* As zu_cbprintf, with the arguments taken from ap. */

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The one copy of n bytes into a new text that zu_itoa, zu_utoa, zu_strdup and the
-// engine's stages share.
+// The one copy of n bytes into a new text that zu_itoa, zu_utoa and zu_strdup share.
 #ifndef ZU_TEXT_OF_H
 #define ZU_TEXT_OF_H
 
@@ -11,14 +10,9 @@
 
 namespace zu::detail {
 
-// A new heap block of n bytes, uncleared; null when out of memory.
-[[nodiscard]] inline char *new_block(size_t n) noexcept {
-  return static_cast<char *>(malloc(n));
-}
-
 // A new heap block of the n bytes at bytes and a NUL; null when out of memory.
 [[nodiscard]] inline char *text_of(const char *bytes, size_t n) noexcept {
-  char *text = new_block(n + 1);
+  auto *text = static_cast<char *>(malloc(n + 1));
   if (text == nullptr) return nullptr;
   move_bytes(text, bytes, n);
   text[n] = '\0';

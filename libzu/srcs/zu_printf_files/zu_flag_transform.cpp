@@ -2,11 +2,9 @@
 #include <errno.h>
 #include <limits.h>
 
-#include "zu_length.h"
-#include "zu_move.h"
+#include <stdlib.h>
+
 #include "zu_printf.h"
-#include "zu_search.h"
-#include "zu_text_of.h"
 
 namespace zu::detail {
 
@@ -15,8 +13,6 @@ namespace {
 // The flag characters with the '%' in front of them and the '/' that a precision field
 // leaves of a '0' flag.
 constexpr CharClass kHeadFlagClass = char_class("%#- +'0/");
-// The signs that move in front of zero padding.
-constexpr CharClass kSigns = char_class("+-");
 
 // Whether the field at s (an optional '-', then digits) holds a value an int can hold.
 // zu_atoi would wrap a larger one round to some other width or precision. The magnitude
@@ -33,47 +29,10 @@ bool field_fits(const char *s, unsigned long *magnitude = nullptr) noexcept {
   return true;
 }
 
-// The characters of a head that wake a stage: a stage whose character the head lacks
-// returns the print as it is, with nothing allocated, so it is not called. One pass over
-// the head serves them all, where each stage would search it again.
-struct HeadMarks {
-  bool dot = false;    // zu_precision
-  bool plus = false;   // zu_plus
-  bool sharp = false;  // zu_sharp and zu_sharp_again
-  bool space = false;  // zu_space
-};
-
-// For each byte, the mark it sets, one bit of HeadMarks each: a look-up a byte, not a
-// chain of comparisons.
-enum : unsigned char { kDot = 1, kPlus = 2, kSharp = 4, kSpace = 8 };
-struct MarkTable {
-  unsigned char bits[256];
-};
-
-constexpr MarkTable kMarkOf = [] {
-  MarkTable table{};
-  table.bits[static_cast<unsigned char>('.')] = kDot;
-  table.bits[static_cast<unsigned char>('+')] = kPlus;
-  table.bits[static_cast<unsigned char>('#')] = kSharp;
-  table.bits[static_cast<unsigned char>(' ')] = kSpace;
-  return table;
-}();
-
-HeadMarks marks_of(const char *s) noexcept {
-  unsigned bits = 0;
-  for (; *s != '\0'; s++) bits |= kMarkOf.bits[static_cast<unsigned char>(*s)];
-  HeadMarks marks;
-  marks.dot = (bits & kDot) != 0;
-  marks.plus = (bits & kPlus) != 0;
-  marks.sharp = (bits & kSharp) != 0;
-  marks.space = (bits & kSpace) != 0;
-  return marks;
-}
-
 }  // namespace
 
 char *precision_int(char *print, int precision) noexcept {
-  const size_t length = length_of(print);
+  const size_t length = zu_strlen(print);
   const size_t sign = print[0] == '-' ? 1 : 0;
   // The sign does not count towards the precision; in long, as precision may be INT_MAX.
   const long wanted = static_cast<long>(precision) + static_cast<long>(sign);
@@ -84,7 +43,7 @@ char *precision_int(char *print, int precision) noexcept {
     return nullptr;
   }
   const auto total = static_cast<size_t>(wanted);
-  char *extended = new_block(total + 1);
+  auto *extended = static_cast<char *>(malloc(total + 1));
   if (extended == nullptr) {
     free(print);
     return nullptr;
@@ -93,13 +52,13 @@ char *precision_int(char *print, int precision) noexcept {
   extended[total] = '\0';
   zu_memset(extended, '0', total - digits);
   if (sign != 0) extended[0] = '-';
-  move_bytes(extended + total - digits, print + sign, digits);
+  zu_memmove(extended + total - digits, print + sign, digits);
   free(print);
   return extended;
 }
 
 char *zu_precision(char *s, char *print, const char *type) noexcept {
-  const char *dot = find_char(s, '.');
+  const char *dot = zu_strchr(s, '.');
   if (dot == nullptr) return print;
   if (!field_fits(dot + 1)) {
     errno = EOVERFLOW;
@@ -115,36 +74,35 @@ char *zu_precision(char *s, char *print, const char *type) noexcept {
     print[0] = '\0';
     return print;
   }
-  if (find_char(type, 's') != nullptr) {
+  if (zu_strchr(type, 's') != nullptr) {
     int i = 0;
     while (i < precision && print[i] != '\0') i++;
     print[i] = '\0';
     return print;
   }
-  if (find_any(type, "diuxX") != nullptr) return precision_int(print, precision);
+  if (zu_strchrset(type, "diuxX") != nullptr) return precision_int(print, precision);
   return print;
 }
 
 char *width_flags(char *print, const char *s, int width, int zero) noexcept {
-  const size_t length = length_of(print) + static_cast<size_t>(zero);
+  const size_t length = zu_strlen(print) + static_cast<size_t>(zero);
   const auto total = static_cast<size_t>(width);
-  // Every byte is written below, so the text is not cleared first.
-  char *padded = new_block(total + 1);
+  char *padded = zu_strnew(total);
   if (padded == nullptr) {
     free(print);
     return nullptr;
   }
-  padded[total] = '\0';
-  if (find_char(s, '-') != nullptr) {
+  if (zu_strchr(s, '-') != nullptr) {
     // For a %c of the character 0 the text is its NUL byte, copied like any other.
-    move_bytes(padded, print, length);
+    zu_memmove(padded, print, length);
     zu_memset(padded + length, ' ', total - length);
   } else {
-    const bool zeros = find_char(s, '0') != nullptr;
+    const bool zeros = zu_strchr(s, '0') != nullptr;
     zu_memset(padded, zeros ? '0' : ' ', total - length);
-    // The NUL of a %c of 0 is copied like any other byte.
-    move_bytes(padded + total - length, print, length);
-    char *sign = zeros ? first_in_class(padded, kSigns) : nullptr;
+    // A %c of 0 ends at its NUL byte, the last, which the block holds already.
+    zu_memmove(padded + total - length, print, length - static_cast<size_t>(zero));
+    // The first sign of the block, in its order, up to its first NUL.
+    char *sign = zeros ? zu_strchrset("+-", padded) : nullptr;
     if (sign != nullptr) {
       padded[0] = *sign;
       *sign = '0';
@@ -155,8 +113,8 @@ char *width_flags(char *print, const char *s, int width, int zero) noexcept {
 }
 
 char *zu_width(char *s, char *print, int *size, const char *type) noexcept {
-  const int zero = print[0] == '\0' && find_char(type, 'c') != nullptr ? 1 : 0;
-  const size_t length = length_of(print) + static_cast<size_t>(zero);
+  const int zero = print[0] == '\0' && zu_strchr(type, 'c') != nullptr ? 1 : 0;
+  const size_t length = zu_strlen(print) + static_cast<size_t>(zero);
   size_t w = 0;
   while (in_class(s[w], kHeadFlagClass)) w++;
   // No '-' stands at w, so the field is digits only, and their magnitude is the width;
@@ -183,22 +141,17 @@ char *zu_width(char *s, char *print, int *size, const char *type) noexcept {
   return print;
 }
 
-char *zu_flag_transform(char *s, char *print, const char *type,
-                        int *size) noexcept {
-  // The stages change no '.', '+', '#' or ' ' of the head: the marks hold for all of them.
-  const HeadMarks marks = marks_of(s);
-  if (marks.dot && (print = zu_precision(s, print, type)) == nullptr) return nullptr;
-  if (marks.plus && (print = zu_plus(s, print, type)) == nullptr) return nullptr;
-  if (marks.sharp && (print = zu_sharp(s, print, type)) == nullptr) return nullptr;
+char *zu_flag_transform(char *s, char *print, const char *type, int *size) noexcept {
+  if ((print = zu_precision(s, print, type)) == nullptr) return nullptr;
+  if ((print = zu_plus(s, print, type)) == nullptr) return nullptr;
+  if ((print = zu_sharp(s, print, type)) == nullptr) return nullptr;
   // Every pointer gets its prefix, after the precision and before the width.
-  if (find_char(type, 'p') != nullptr) {
-    print = prefixed("0x", print);
-    if (print == nullptr) return nullptr;
+  if (zu_strchr(type, 'p') != nullptr && (print = prefixed("0x", print)) == nullptr) {
+    return nullptr;
   }
   if ((print = zu_width(s, print, size, type)) == nullptr) return nullptr;
-  if (marks.sharp) print = zu_sharp_again(s, print, type);
-  return marks.space ? zu_space(s, print, type, size) : print;
+  print = zu_sharp_again(s, print, type);
+  return zu_space(s, print, type, size);
 }
-
 
 }  // namespace zu::detail

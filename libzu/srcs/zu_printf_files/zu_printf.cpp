@@ -4,11 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include "zu_decimal.h"
-#include "zu_length.h"
 #include "zu_printf.h"
-#include "zu_search.h"
-#include "zu_text_of.h"
 
 namespace zu::detail {
 
@@ -30,37 +26,35 @@ char *specifier(char *s) noexcept {
   }
   size_t i = 1;
   while (in_class(s[i], kHeadChars)) i++;
-  // A copy of the type, as zu_strdup makes it, with the length measured once for both.
-  const size_t length = length_of(s + i);
-  char *type = new_block(length + 1);
+  char *type = zu_strdup(s + i);
   if (type == nullptr) return nullptr;
-  // Each byte of the type moves to its text and leaves a NUL byte in the head.
-  for (size_t k = 0; k < length; k++) {
-    type[k] = s[i + k];
-    s[i + k] = '\0';
-  }
-  type[length] = '\0';
+  for (size_t k = i; s[k] != '\0'; k++) s[k] = '\0';
   return type;
 }
 
 int zu_expand_star(int nbr, char **string) noexcept {
   const char *head = *string;
-  const char *star = find_char(head, '*');
-  if (star == nullptr) return 0;
-  // The number's digits go straight into the new head: no text is made of them.
-  char number[kLongestDecimal];
-  const size_t first = decimal_of(nbr, number);
-  const size_t digits = sizeof number - first;
-  const size_t length = length_of(head);
-  // The head without its '*', the number in its place, and the terminator.
-  char *expanded = new_block(length + digits);
-  if (expanded == nullptr) return 0;
-  // A head is a few bytes: one pass copies them, where three calls would cost more.
-  char *to = expanded;
-  for (const char *from = head; from != star; from++) *to++ = *from;
-  for (size_t k = first; k < sizeof number; k++) *to++ = number[k];
-  for (const char *from = star + 1; *from != '\0'; from++) *to++ = *from;
-  *to = '\0';
+  char *n = zu_itoa(nbr);
+  if (n == nullptr) return 0;
+  const size_t digits = zu_strlen(n);
+  // The head with one '*' replaced by the digits, and the terminator.
+  auto *expanded = static_cast<char *>(zu_memalloc(digits + zu_strlen(head)));
+  if (expanded == nullptr) {
+    free(n);
+    return 0;
+  }
+  size_t to = 0;
+  bool replaced = false;
+  for (const char *from = head; *from != '\0'; from++) {
+    if (*from == '*' && !replaced) {
+      zu_memmove(expanded + to, n, digits);
+      to += digits;
+      replaced = true;
+    } else {
+      expanded[to++] = *from;
+    }
+  }
+  free(n);
   free(*string);
   *string = expanded;
   return 1;
