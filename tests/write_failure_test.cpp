@@ -311,10 +311,13 @@ TEST(WriteFailure, ASignalInterruptingAWriteLosesNoByte) {
   int result = 0;
   int error = 0;
   const Delivered delivered = through_slow_pipe(Through::kPipe, text.size(), [&](int fd) {
+    // A call that succeeds leaves errno as it was, the writes retried after EINTR included.
+    errno = ERANGE;
     result = zu_dprintf(fd, "%s", text.c_str());
     error = errno;
   });
   EXPECT_EQ(result, static_cast<int>(text.size())) << strerror(error);
+  EXPECT_EQ(error, ERANGE) << strerror(error);
   // Compared as a whole: a byte lost or written twice anywhere shows.
   EXPECT_TRUE(delivered.bytes == text) << delivered.bytes.size() << " bytes arrived";
   skip_unless_interrupted(delivered, text.size());
