@@ -6,6 +6,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -33,6 +34,38 @@ TEST(ZuFormat, AgreesWithZuSnprintfOnTheGeneratedCases) {
       return 0;
     });
   }
+}
+
+// The generated %s cases, their text given as a std::string and as a std::string_view of
+// heap bytes with no NUL after them: the bytes of the C call with the text itself.
+TEST(ZuFormat, TakesTheTextOfAStdStringAndAStdStringView) {
+  zu_test::Generator generator(zu_test::kCasesSeed);
+  int strings = 0;
+  for (int i = 0; i < 5000 && !testing::Test::HasFailure(); i++) {
+    const zu_test::Case c = generator.next();
+    if (c.kind != zu_test::Kind::kString) continue;
+    strings++;
+    const std::string text(c.text);
+    const std::vector<char> unterminated(text.begin(), text.end());
+    const std::string_view view(unterminated.data(), unterminated.size());
+    std::string expected;
+    zu_test::with_stars(
+        c,
+        [&](const char *format, auto... args) {
+          char buffer[512];
+          const int stored = zu_snprintf(buffer, sizeof buffer, format, args...);
+          expected.assign(buffer, static_cast<size_t>(stored));
+          return stored;
+        },
+        c.text);
+    const auto formatted = [&](const char *format, auto... args) {
+      EXPECT_EQ(zu::format(zu::runtime(format), args...), expected) << format;
+      return 0;
+    };
+    zu_test::with_stars(c, formatted, text);
+    zu_test::with_stars(c, formatted, view);
+  }
+  EXPECT_GT(strings, 0);
 }
 
 TEST(ZuFormat, ChecksItsFormatAndKeepsNulBytes) {

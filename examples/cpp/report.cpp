@@ -34,7 +34,7 @@ int main() {
     long total = 0;
     for (const Entry &entry : entries) {
       // A '%d' here, or an int for the '%#08lx', would not compile.
-      check_written(zu::printf("%-8s %+7ld  %#08lx\n", entry.name.c_str(), entry.count,
+      check_written(zu::printf("%-8s %+7ld  %#08lx\n", entry.name, entry.count,
                                static_cast<unsigned long>(entry.count) & 0xffffff));
       total += entry.count;
     }

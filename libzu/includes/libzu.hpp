@@ -3,16 +3,25 @@
 //
 //   zu::printf("%-8s %+5ld\n", name, count);   // checked: a wrong format does not compile
 //   zu::printf(zu::runtime(text), value);      // a format known only at run time, unchecked
+//                                              // (text a const char * or a std::string)
 //
 // The check reads the format word by word as zu_printf reads it. It refuses, naming the
 // problem, a word that would make the call fail (e, f, g, n, no conversion letter, a width
 // or precision field beyond 2147483647), too few or too many arguments, and an argument
 // that is not what its conversion fetches: an integer of int's width for '*' and for d, i,
 // c, u, x, X without 'l', of long's width with 'l' (signed or unsigned; char, short and
-// bool promote to an int), a char*, a const char* or a null pointer for s, an object
-// pointer or a null pointer for p. The calls then cost what the C calls cost. A C length
-// letter that this language lacks (z, j, t, L, q) is refused too: the word before it would
-// print as text or fail.
+// bool promote to an int), a char*, a const char*, a std::string, a std::string_view or a
+// null pointer for s, an object pointer or a null pointer for p. The calls then cost what
+// the C calls cost. A C length letter that this language lacks (z, j, t, L, q) is refused
+// too: the word before it would print as text or fail.
+//
+// The engine fetches a NUL-terminated const char * for s: a std::string is passed as its
+// c_str(), and a std::string_view as a NUL-terminated copy of its bytes that lives until
+// the call returns, inside the call's own frame for a view of up to 127 bytes, on the heap
+// for a longer one. Either prints what %.*s of its data and size would: the width and the
+// precision apply to those bytes, an embedded NUL ends the text, and nothing past the end
+// of a view is read. The heap copy is a std::string: where it cannot be made, zu::format
+// and zu::format_to throw its std::bad_alloc, and the noexcept routines end the program.
 //
 //   std::string line = zu::format("%s=%d", key, value);         // on zu_vcbprintf
 //   zu::format_to(std::back_inserter(bytes), "%#lx", mask);      // any output iterator
@@ -34,6 +43,7 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <type_traits>
 #include <utility>
@@ -51,6 +61,7 @@ enum class argument_class : unsigned char {
   char_pointer,
   object_pointer,
   null_pointer,
+  string_object,  // a std::string or a std::string_view: text for s, never a pointer for p
   other
 };
 
@@ -69,6 +80,8 @@ template <class T>
 consteval argument_type classify() noexcept {
   if constexpr (std::is_same_v<T, std::nullptr_t>) {
     return {argument_class::null_pointer, 0};
+  } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::string_view>) {
+    return {argument_class::string_object, 0};
   } else if constexpr (promotes_as_integer<T>) {
     return {argument_class::integer, sizeof(decltype(+std::declval<T>()))};
   } else if constexpr (std::is_pointer_v<T> && !std::is_function_v<std::remove_pointer_t<T>>) {
@@ -79,6 +92,16 @@ consteval argument_type classify() noexcept {
     return {argument_class::other, 0};
   }
 }
+
+// The type that the check reads an argument of type T as: decayed, and without the const
+// of what a pointer points to, so that every way of taking an argument names the same
+// format type: a string literal decays to a const char * taken by value or forwarded, but
+// to a char * once a reference to const has deduced it as a char array.
+template <class T>
+using checked_type = std::conditional_t<
+    std::is_pointer_v<std::decay_t<T>>,
+    std::add_pointer_t<std::remove_const_t<std::remove_pointer_t<std::decay_t<T>>>>,
+    std::decay_t<T>>;
 
 // What a conversion word fetches from the argument list, and each way a format is refused.
 enum class fetch : unsigned char {
@@ -187,6 +210,7 @@ constexpr bool accepts(fetch what, argument_type given) noexcept {
       return given.kind == argument_class::integer && given.size == sizeof(long);
     case fetch::string:
       return given.kind == argument_class::char_pointer ||
+             given.kind == argument_class::string_object ||
              given.kind == argument_class::null_pointer;
     case fetch::pointer:
       return given.kind == argument_class::char_pointer ||
@@ -275,7 +299,8 @@ void d_i_c_without_l_fetch_an_int_give_an_integer_as_wide(const char *word, int 
 void d_i_c_with_l_fetch_a_long_give_an_integer_as_wide(const char *word, int argument);
 void u_x_X_without_l_fetch_unsigned_int_give_an_integer_as_wide(const char *word, int argument);
 void u_x_X_with_l_fetch_unsigned_long_give_an_integer_as_wide(const char *word, int argument);
-void s_fetches_a_string_a_char_pointer_a_const_char_pointer_or_null(const char *word, int argument);
+void s_takes_a_char_pointer_const_char_pointer_std_string_std_string_view_or_null(const char *word,
+                                                                                  int argument);
 void p_fetches_a_pointer_an_object_pointer_or_null(const char *word, int argument);
 void z_j_t_L_q_are_no_length_letters_of_zu_printf_this_word_prints_as_text(const char *word,
                                                                            int argument);
@@ -309,7 +334,8 @@ consteval void report(problem found, const char *word, int argument) {
     case problem::needs_unsigned_long:
       return u_x_X_with_l_fetch_unsigned_long_give_an_integer_as_wide(word, argument);
     case problem::needs_string:
-      return s_fetches_a_string_a_char_pointer_a_const_char_pointer_or_null(word, argument);
+      return s_takes_a_char_pointer_const_char_pointer_std_string_std_string_view_or_null(word,
+                                                                                          argument);
     case problem::needs_pointer:
       return p_fetches_a_pointer_an_object_pointer_or_null(word, argument);
     case problem::c_length_letter_as_text:
@@ -366,22 +392,68 @@ inline int call_back(zu_put_function put, void *context, const char *format, ...
 #pragma GCC diagnostic pop
 #endif
 
-// Whether the engine can fetch an argument of type T: an integer, a string or a pointer.
+// Whether the engine can fetch an argument of type T, as passed(): an integer, a string
+// or a pointer.
 template <class T>
 inline constexpr bool fetchable = classify<T>().kind != argument_class::other;
 
 template <class T>
 constexpr void fetchable_at_run_time() noexcept {
   static_assert(fetchable<T>,
-                "zu::runtime: the engine fetches integers, strings and pointers only, and this "
-                "argument is none of them (a std::string gives its text with c_str())");
+                "zu::runtime: the engine fetches integers, pointers and strings only (a char "
+                "pointer, a const char pointer, a std::string or a std::string_view), and this "
+                "argument is none of them");
 }
 
-// An argument that the engine cannot fetch is passed on as 0: the call is refused
-// already, and a class type in the C calls' "..." would only add a second error.
+// The bytes of a view that held_view keeps inside itself: a longer view goes to the heap.
+inline constexpr std::size_t kViewBytesHeldInside = 127;
+
+// The bytes of a std::string_view, NUL-terminated for the engine. s of the copy, with the
+// word's own width and precision, prints what %.*s of the view's data and size would: an
+// embedded NUL ends both. The copy is made in the caller's frame so that the usual view,
+// a name or a field of a line, costs no heap call.
+class held_view {
+ public:
+  held_view() noexcept {}  // inside_ is written before it is read: no need to clear it
+  held_view(const held_view &) = delete;
+  held_view &operator=(const held_view &) = delete;
+
+  const char *hold(std::string_view view) {
+    if (view.size() <= kViewBytesHeldInside) {
+      std::char_traits<char>::copy(inside_, view.data(), view.size());
+      inside_[view.size()] = '\0';
+      return inside_;
+    }
+    outside_.assign(view.data(), view.size());
+    return outside_.c_str();
+  }
+
+ private:
+  char inside_[kViewBytesHeldInside + 1];
+  std::string outside_;
+};
+
+// What an argument that needs no copy is held in: nothing.
+struct held_nothing {};
+
 template <class T>
-constexpr auto passed(const T &argument) noexcept {
-  if constexpr (fetchable<T>) {
+using holder_of = std::conditional_t<std::is_same_v<T, std::string_view>, held_view, held_nothing>;
+
+// The value that the C call's "..." takes for an argument. Every wrapper passes its
+// arguments through here, so each one takes what the check accepts. The holder is a
+// default argument, made anew in the wrapper's own call expression: a temporary bound to a
+// reference parameter lives to the end of the full-expression that holds the call, so the
+// copy of a view outlives the C call that reads it. An argument that the engine cannot
+// fetch is passed on as 0: the call is refused already, and a class type in the C calls'
+// "..." would only add a second error.
+template <class T>
+constexpr auto passed(const T &argument, holder_of<std::decay_t<T>> &&holder = {}) {
+  using type = std::decay_t<T>;
+  if constexpr (std::is_same_v<type, std::string>) {
+    return argument.c_str();
+  } else if constexpr (std::is_same_v<type, std::string_view>) {
+    return holder.hold(argument);
+  } else if constexpr (fetchable<type>) {
     return argument;
   } else {
     return 0;
@@ -442,6 +514,12 @@ struct runtime_format {
   return {text};
 }
 
+// The same for a format held in a std::string, whose text must outlive the call; a
+// temporary one, zu::runtime(read_format()), lasts as long as the call that it is given to.
+[[nodiscard]] inline runtime_format runtime(const std::string &text) noexcept {
+  return {text.c_str()};
+}
+
 // A format checked against the argument types Args when it is constructed from a literal.
 template <class... Args>
 class checked_format {
@@ -468,38 +546,39 @@ class checked_format {
 // The format of a call with the arguments args: their types are taken from the arguments,
 // never from the format, as they are passed on: a wrapper that forwards A&&... gives
 // references and cv-qualified types, read as the values they pass (an int& as an int, a
-// char array as a char*).
+// char array as a char*). The routines below take their arguments by reference to const,
+// so that a std::string reaches its c_str() uncopied.
 template <class... Args>
-using format_string = checked_format<std::decay_t<Args>...>;
+using format_string = checked_format<detail::checked_type<Args>...>;
 
 // As zu_printf.
 template <class... Args>
-inline int printf(format_string<Args...> format, Args... args) noexcept {
+inline int printf(format_string<Args...> format, const Args &...args) noexcept {
   return detail::print(format.get(), detail::passed(args)...);
 }
 
 // As zu_dprintf.
 template <class... Args>
-inline int dprintf(int fd, format_string<Args...> format, Args... args) noexcept {
+inline int dprintf(int fd, format_string<Args...> format, const Args &...args) noexcept {
   return detail::print_to(fd, format.get(), detail::passed(args)...);
 }
 
 // As zu_snprintf.
 template <class... Args>
 inline int snprintf(char *buf, std::size_t n, format_string<Args...> format,
-                    Args... args) noexcept {
+                    const Args &...args) noexcept {
   return detail::store(buf, n, format.get(), detail::passed(args)...);
 }
 
 // As zu_asprintf.
 template <class... Args>
-inline int asprintf(char **out, format_string<Args...> format, Args... args) noexcept {
+inline int asprintf(char **out, format_string<Args...> format, const Args &...args) noexcept {
   return detail::allocate(out, format.get(), detail::passed(args)...);
 }
 
 // The bytes of zu_printf as a std::string. A failing call throws (see the top of this file).
 template <class... Args>
-[[nodiscard]] std::string format(format_string<Args...> format, Args... args) {
+[[nodiscard]] std::string format(format_string<Args...> format, const Args &...args) {
   std::string text;
   detail::sink_call append(
       [&text](const char *bytes, std::size_t count) { text.append(bytes, count); });
@@ -511,7 +590,7 @@ template <class... Args>
 // last. A failing call throws (see the top of this file), its words before the failing one
 // written.
 template <class OutputIterator, class... Args>
-OutputIterator format_to(OutputIterator out, format_string<Args...> format, Args... args) {
+OutputIterator format_to(OutputIterator out, format_string<Args...> format, const Args &...args) {
   detail::sink_call write([&out](const char *bytes, std::size_t count) {
     for (std::size_t i = 0; i < count; i++) *out++ = bytes[i];
   });

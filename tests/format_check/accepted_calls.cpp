@@ -6,7 +6,10 @@
 #include <stdio.h>
 
 #include <iterator>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "libzu.hpp"
 
@@ -28,6 +31,13 @@ std::string logged(zu::format_string<A...> format, A &&...args) {
   std::string text;
   zu::format_to(std::back_inserter(text), format, std::forward<A>(args)...);
   return text;
+}
+
+// A wrapper that takes its arguments by value and passes them on: its format names the same
+// types as the routines' own, which take them by reference to const.
+template <class... A>
+std::string copied(zu::format_string<A...> format, A... args) {
+  return zu::format(format, args...);
 }
 
 // The table's calls with zu::format, and with zu::format_to through the wrapper.
@@ -62,34 +72,130 @@ bool same(const char *format, const char *routine, const Outcome &cpp, const Out
   return false;
 }
 
-// A format known only at run time goes through zu::runtime unchecked, a failing one too.
+// A format known only at run time goes through zu::runtime unchecked, a failing one too,
+// from a const char * or a std::string, with a string argument of each kind.
 bool runtime_formats_pass() {
   const char *formats[] = {"[%d|%s]", "x%fy", "%5k"};
   bool passed = true;
   for (const char *format : formats) {
-    char cpp[32] = "";
     char c[32] = "";
-    const int cpp_result = zu::snprintf(cpp, sizeof cpp, zu::runtime(format), 42, "rt");
     const int c_result = zu_snprintf(c, sizeof c, format, 42, "rt");
+    char cpp[32] = "";
+    int cpp_result = zu::snprintf(cpp, sizeof cpp, zu::runtime(format), 42, "rt");
     passed = same(format, "zu::runtime", {cpp_result, cpp}, {c_result, c}) && passed;
+    const std::string held(format);
+    memset(cpp, 0, sizeof cpp);
+    cpp_result = zu::snprintf(cpp, sizeof cpp, zu::runtime(held), 42, std::string("rt"));
+    passed =
+        same(format, "zu::runtime of a std::string", {cpp_result, cpp}, {c_result, c}) && passed;
+    memset(cpp, 0, sizeof cpp);
+    cpp_result = zu::snprintf(cpp, sizeof cpp, zu::runtime(std::string(format)), 42,
+                              std::string_view("rt!", 2));
+    passed =
+        same(format, "zu::runtime with a std::string_view", {cpp_result, cpp}, {c_result, c}) &&
+        passed;
   }
   return passed;
 }
 
-// Lvalues, const, volatile and an array through the wrapper.
+// One call of the string table, made with each routine of the family: all must give
+// expected and its length.
+bool all_give(const std::string &expected, const char *call, const Outcomes &made,
+              const std::string &by_format, const std::string &through_wrapper) {
+  const Outcome wanted{static_cast<int>(expected.size()), expected};
+  const std::pair<const char *, Outcome> outcomes[] = {
+      {"printf", made.printed},
+      {"dprintf", made.dprinted},
+      {"snprintf", made.stored},
+      {"asprintf", made.allocated},
+      {"format", {static_cast<int>(by_format.size()), by_format}},
+      {"format_to", {static_cast<int>(through_wrapper.size()), through_wrapper}}};
+  bool passed = true;
+  for (const auto &[routine, outcome] : outcomes) {
+    if (outcome == wanted) continue;
+    fprintf(stderr, "FAIL: %s with %s: %s, expected %s\n", call, routine, shown(outcome).c_str(),
+            shown(wanted).c_str());
+    passed = false;
+  }
+  return passed;
+}
+
+// %s of a std::string prints its c_str(); of a std::string_view, what %.*s of its data and
+// size prints: its width and precision apply to the view's bytes, an embedded NUL ends
+// them, and nothing past the view's end is read.
+bool string_calls_pass() {
+  // Heap bytes with no NUL after them: a sanitized build stops at a read past the view.
+  const std::vector<char> unterminated{'a', 'b', 'c'};
+  const std::string_view abc(unterminated.data(), unterminated.size());
+  const std::string_view hello = "hello";
+  const std::string_view with_nul("ab\0cd", 5);
+  const std::string_view empty;  // its data() is a null pointer
+  // The longest view held inside the call's frame, and the shortest one copied to the heap,
+  // this one a part of a longer text, so that its end is no NUL either.
+  const std::string inside(zu::detail::kViewBytesHeldInside, 'i');
+  const std::string outside_and_tail(zu::detail::kViewBytesHeldInside + 1, 'o');
+  const std::string_view outside(outside_and_tail.data(), outside_and_tail.size() - 1);
+  const std::string text = "text";
+  const std::string ends_at_nul("ab\0cd", 5);
+  bool passed = true;
+#define STRING_ROW(expected, ...)                                                           \
+  {                                                                                         \
+    std::vector<Outcomes> made;                                                             \
+    ZU_RECORD_CALL(made, zu::printf, zu::dprintf, zu::snprintf, zu::asprintf, __VA_ARGS__); \
+    passed = all_give(expected, #__VA_ARGS__, made.back(), zu::format(__VA_ARGS__),         \
+                      logged(__VA_ARGS__)) &&                                               \
+             passed;                                                                        \
+  }
+  // std::string_view: width, precision, flags, the empty view, an embedded NUL
+  STRING_ROW("[hello] [  hello] [hello  ]", "[%s] [%7s] [%-7s]", hello, hello, hello)
+  STRING_ROW("[hel] [hello] [hello] []", "[%.3s] [%.5s] [%.9s] [%.0s]", hello, hello, hello, hello)
+  STRING_ROW("[    he] [he    ] [   hel]", "[%6.2s] [%-6.2s] [%*.*s]", hello, hello, 6, 3, hello)
+  STRING_ROW("[00hello] [-0a0b] [hello  ]", "[%07s] [%05s] [%-07s]", hello, std::string_view("a-b"),
+             hello)
+  STRING_ROW("[] [   ] [] [   ]", "[%s] [%3s] [%.2s] [%-3s]", empty, empty, std::string_view(""),
+             std::string_view(""))
+  STRING_ROW("[ab] [   ab] [a]", "[%s] [%5s] [%.1s]", with_nul, with_nul, with_nul)
+  // A view into an array without a terminator
+  STRING_ROW("[abc] [ab] [abc  ] [  abc] [abc]", "[%s] [%.2s] [%-5s] [%5s] [%.4s]", abc, abc, abc,
+             abc, abc)
+  STRING_ROW("[bc] [a]", "[%s] [%s]", abc.substr(1), abc.substr(0, 1))
+  // Views at the edge of the holder's own buffer and past it
+  STRING_ROW("[" + inside + "]", "[%s]", std::string_view(inside))
+  STRING_ROW("[" + std::string(outside) + "]", "[%s]", outside)
+  STRING_ROW("[" + std::string(outside) + "]", "[%.200s]", outside)
+  STRING_ROW("[  " + std::string(outside) + "] [ooo]", "[%*s] [%.3s]",
+             static_cast<int>(outside.size() + 2), outside, outside)
+  // std::string: its c_str(), a NUL in it ending the text as in a view
+  STRING_ROW("[text] [  text] [te] [ab]", "[%s] [%6s] [%.2s] [%s]", text, text, text, ends_at_nul)
+  STRING_ROW("[" + outside_and_tail + "]", "[%s]", outside_and_tail)
+  // Mixed with the other kinds of argument, and the C strings beside them
+  STRING_ROW("k=5 hello|0x1f|abc|c", "%s=%d %s|%#x|%s|%s", std::string("k"), 5, hello, 31U, "abc",
+             static_cast<const char *>("c"))
+#undef STRING_ROW
+  return passed;
+}
+
+// Lvalues, const, volatile, arrays and strings through the wrappers.
 bool lvalues_through_a_wrapper_pass() {
   int number = -5;
   const long wide = 7;
   volatile unsigned count = 3U;
   char text[] = "ab";
   const char *const pointer = text;
-  const std::string made =
-      logged("%d %ld %u %s %s %p", number, wide, count, text, pointer, &number);
-  char expected[64];
-  const int length =
-      zu_snprintf(expected, sizeof expected, "%d %ld %u %s %s %p", number, wide,
-                  static_cast<unsigned>(count), text, pointer, static_cast<void *>(&number));
-  return same("lvalues", "the wrapper", {static_cast<int>(made.size()), made}, {length, expected});
+  std::string name = "name";
+  const std::string_view part = "part";
+  const std::string made = logged("%d %ld %u %s %s %p %s %s %s", number, wide, count, text, pointer,
+                                  &number, "lit", name, part);
+  const std::string made_by_value = copied("%d %ld %u %s %s %p %s %s %s", number, wide, count, text,
+                                           pointer, &number, "lit", name, part);
+  char expected[128];
+  const int length = zu_snprintf(expected, sizeof expected, "%d %ld %u %s %s %p %s %s %s", number,
+                                 wide, static_cast<unsigned>(count), text, pointer,
+                                 static_cast<void *>(&number), "lit", "name", "part");
+  return same("lvalues", "the forwarding wrapper", {static_cast<int>(made.size()), made},
+              {length, expected}) &&
+         same("lvalues", "the copying wrapper",
+              {static_cast<int>(made_by_value.size()), made_by_value}, {length, expected});
 }
 
 }  // namespace
@@ -121,6 +227,7 @@ int main() {
   }
   passed = lvalues_through_a_wrapper_pass() && passed;
   passed = runtime_formats_pass() && passed;
+  passed = string_calls_pass() && passed;
   printf("%zu calls: %s\n", cpp.size(), passed ? "passed" : "FAILED");
   return passed ? 0 : 1;
 }
