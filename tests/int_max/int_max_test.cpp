@@ -7,6 +7,7 @@
 #include <errno.h>
 #include <gtest/gtest.h>
 #include <limits.h>
+#include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/mman.h>
@@ -16,6 +17,7 @@
 
 #include "heap_recorder.h"
 #include "libzu.h"
+#include "zu_printf.h"
 #include "unchecked_formats.h"
 
 using testing::AssertionFailure;
@@ -104,17 +106,43 @@ AssertionResult asks_for(size_t bytes, const Call &call) {
   }
 }
 
-// A field of INT_MAX is within the bound: the text it asks for is made, or would be if
-// the allocation did not fail. A precision of INT_MAX on a string only cuts it.
+// zu_snprintf by the stages themselves, which make each text as a heap block.
+int store_by_stages(char *buffer, size_t n, const char *format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  zu::detail::Output to_buffer{.put = zu::detail::put_in_buffer, .buffer = buffer, .capacity = n};
+  const int result = zu::detail::print_by_stages(&to_buffer, format, ap);
+  va_end(ap);
+  if (n > 0) buffer[to_buffer.stored] = '\0';
+  return result;
+}
+
+// A field of INT_MAX is within the bound: the text is INT_MAX bytes long. The family
+// counts it and stores what fits, with no heap call; the stages ask for its block, or
+// would make it if the allocation did not fail. A precision of INT_MAX on a string only
+// cuts it.
 TEST(IntMax, AFieldOfIntMaxIsAccepted) {
-  char buffer[16];
-  const auto stores = [&](const char *format, int value) {
-    return [&buffer, format, value] { return zu_snprintf(buffer, sizeof buffer, format, value); };
+  const struct {
+    const char *format;
+    int value;
+    const char *stored;
+  } cases[] = {
+      {"%.2147483647d", 1, "000000000000000"},
+      // The sign makes the text one byte longer than the precision.
+      {"%.2147483646d", -1, "-00000000000000"},
+      {"%2147483647d", 1, "               "},
   };
-  EXPECT_TRUE(asks_for(kLongestBlock, stores("%.2147483647d", 1)));
-  // The sign makes the text one byte longer than the precision.
-  EXPECT_TRUE(asks_for(kLongestBlock, stores("%.2147483646d", -1)));
-  EXPECT_TRUE(asks_for(kLongestBlock, stores("%2147483647d", 1)));
+  for (const auto &c : cases) {
+    HeapRecorder heap;
+    const Stored stored = store(c.format, c.value);
+    EXPECT_EQ(stored.result, INT_MAX) << c.format << ": " << strerror(stored.error);
+    EXPECT_EQ(stored.text, c.stored) << c.format;
+    EXPECT_EQ(heap.allocations(), 0) << c.format;
+    char buffer[16];
+    EXPECT_TRUE(asks_for(kLongestBlock, [&] {
+      return store_by_stages(buffer, sizeof buffer, c.format, c.value);
+    })) << c.format;
+  }
   EXPECT_EQ(store("%.2147483647s", "abc").text, "abc");
 }
 
