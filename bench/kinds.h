@@ -81,15 +81,15 @@
 // K(name, table, what it is, the goal of zu_snprintf ÷ snprintf by instruction count)
 // for each kind: the goal is tighter for the formats made mostly of conversions.
 #define ZU_KINDS(K)                                                                          \
-  K(mix, ZU_MIX, "the mix: 17 words, flags, fields, every conversion", "1.5")                \
-  K(small_ints, ZU_SMALL_INTS, "four %d of small ints", "1.5")                               \
-  K(large_ints, ZU_LARGE_INTS, "four %d of large ints", "1.5")                               \
-  K(log_line, ZU_LOG_LINE, "a log line: %s, %5d, %-10s, %08x", "1.5")                        \
+  K(mix, ZU_MIX, "the mix: 17 words, flags, fields, every conversion", "0.7")                \
+  K(small_ints, ZU_SMALL_INTS, "four %d of small ints", "0.7")                               \
+  K(large_ints, ZU_LARGE_INTS, "four %d of large ints", "0.7")                               \
+  K(log_line, ZU_LOG_LINE, "a log line: %s, %5d, %-10s, %08x", "0.7")                        \
   K(pointers_and_hex, ZU_POINTERS_AND_HEX, "pointers and hexadecimal, '#' and zero padding", \
-    "1.5")                                                                                   \
-  K(stars, ZU_STARS, "star fields for width and precision", "1.5")                           \
-  K(literal_text, ZU_LITERAL_TEXT, "200 bytes of literal text around one %d", "2.0")         \
-  K(long_string, ZU_LONG_STRING, "one %s of a 4 KB string", "2.0")
+    "0.7")                                                                                   \
+  K(stars, ZU_STARS, "star fields for width and precision", "0.7")                           \
+  K(literal_text, ZU_LITERAL_TEXT, "200 bytes of literal text around one %d", "0.9")         \
+  K(long_string, ZU_LONG_STRING, "one %s of a 4 KB string", "0.9")
 
 // A kind's printf format, its {fmt} format and its arguments (with their leading comma).
 #define ZU_PRINTF_WORD(word, fmt_word, ...) word
