@@ -19,6 +19,10 @@ constexpr CharClass kConvertedLetters = char_class("diuxXcsp%");
 constexpr char kLowerHexDigits[] = "0123456789abcdef";
 constexpr char kUpperHexDigits[] = "0123456789ABCDEF";
 
+// Room for the longest text that a number makes of its digits: 20 decimal digits, or a
+// pointer's 0x and 16 hexadecimal ones.
+using Digits = char[24];
+
 // A word of at most this many bytes reaches the destination in one piece.
 constexpr size_t kPieceBytes = 256;
 // From these lengths on, bytes are copied by the C library's memcpy and runs of a pad
@@ -110,6 +114,8 @@ class BufferSink {
 // and changes no byte.
 class PieceSink {
  public:
+  // The gathered bytes are written before they are read: the buffer is not cleared.
+  // cppcheck-suppress uninitMemberVar
   PieceSink(Output *out, bool piece_per_word) noexcept
       : out_(out), piece_per_word_(piece_per_word) {}
   PieceSink(const PieceSink &) = delete;
@@ -220,7 +226,8 @@ bool hand_on_in_pieces(Sink &pieces, const Layout &word) noexcept {
 }
 
 template <typename Sink>
-bool hand_on(Sink &sink, const Layout &word, size_t size) noexcept {
+[[gnu::always_inline]] inline bool hand_on(Sink &sink, const Layout &word,
+                                           size_t size) noexcept {
   char *window = nullptr;
   if (!sink.window_for(size, &window)) return false;
   if (window == nullptr) return hand_on_in_pieces(sink, word) && sink.end_word();
@@ -231,7 +238,8 @@ bool hand_on(Sink &sink, const Layout &word, size_t size) noexcept {
 
 // The size bytes of text handed on, as a word of their own.
 template <typename Sink>
-bool hand_on(Sink &sink, const char *text, size_t size) noexcept {
+[[gnu::always_inline]] inline bool hand_on(Sink &sink, const char *text,
+                                           size_t size) noexcept {
   char *window = nullptr;
   if (!sink.window_for(size, &window)) return false;
   if (window == nullptr) return sink.bytes(text, size) && sink.end_word();
@@ -391,76 +399,71 @@ size_t cut_length(const char *text, size_t limit) noexcept {
   return inline_bytes + strnlen(text + inline_bytes, limit - inline_bytes);
 }
 
-// A number (d, i, u, x, X, p): its digits in digits[], laid out with its precision, sign,
-// prefix, width and space flag. False, with EOVERFLOW, when the text would pass an int.
-[[gnu::always_inline]] inline bool lay_out_number(char letter, unsigned long value, bool negative, const Fields &fields,
-                    char (&digits)[24], Layout *word) noexcept {
+// The digits of value in the letter's base, written at the end of digits: where they
+// begin. Precision 0 empties the text "0"; a pointer's 0x is part of its text, so that
+// zero padding goes in front of it.
+inline size_t number_digits(char letter, unsigned long value, const Fields &fields,
+                            Digits &digits) noexcept {
   size_t first = sizeof digits;
-  // Precision 0 empties the text "0".
-  if (!(fields.precision && fields.precision_value == 0 && value == 0)) {
-    if (letter == 'x' || letter == 'p') {
-      first = hex_digits_before(digits, first, value, kLowerHexPairs);
-    } else if (letter == 'X') {
-      first = hex_digits_before(digits, first, value, kUpperHexPairs);
-    } else {
-      first = digits_before(digits, first, value);
-    }
+  if (fields.precision && fields.precision_value == 0 && value == 0) {
+    first = sizeof digits;
+  } else if (letter == 'x' || letter == 'p') {
+    first = hex_digits_before(digits, first, value, kLowerHexPairs);
+  } else if (letter == 'X') {
+    first = hex_digits_before(digits, first, value, kUpperHexPairs);
+  } else {
+    first = digits_before(digits, first, value);
   }
-  // A pointer's 0x is part of its text: zero padding goes in front of it.
   if (letter == 'p') {
     digits[--first] = 'x';
     digits[--first] = '0';
   }
-  word->body = digits + first;
-  word->body_size = sizeof digits - first;
-  const bool sharp = (fields.flags & kSharpFlag) != 0;
-  const bool hex = letter == 'x' || letter == 'X';
+  return first;
+}
+
+// The sign of d and i, or the 0x or 0X that '#' puts in front of x and X.
+inline void lead_number(char letter, bool negative, unsigned flags, Layout *word) noexcept {
   if (letter == 'd' || letter == 'i') {
     if (negative) {
       word->lead_with('-');
-    } else if ((fields.flags & kPlusFlag) != 0) {
+    } else if ((flags & kPlusFlag) != 0) {
       word->lead_with('+');
     }
-  } else if (hex && sharp) {
+  } else if ((letter == 'x' || letter == 'X') && (flags & kSharpFlag) != 0) {
     word->lead_with('0');
     word->lead_with(letter);
   }
-  size_t precision_zeros = 0;
-  if (letter != 'p' && fields.precision_value > static_cast<long>(word->body_size)) {
-    // The sign does not count towards the precision, and its text is an int's at most.
-    if (negative && fields.precision_value == INT_MAX) return false;
-    precision_zeros = static_cast<size_t>(fields.precision_value) - word->body_size;
-  }
-  word->zeros = precision_zeros;
+}
+
+// Pads a number to the width: with spaces in front, or behind it with '-', or with zeros
+// between its lead and its digits. Whether it was padded with zeros.
+inline bool pad_number(const Fields &fields, Layout *word) noexcept {
   const size_t text = word->size();
-  if (text > INT_MAX) return false;
-  size_t pad = 0;
-  const bool minus = (fields.flags & kMinusFlag) != 0;
-  const bool zero_padded = fields.width > text && !minus && (fields.flags & kZeroFlag) != 0;
-  if (fields.width > text) {
-    pad = fields.width - text;
-    if (minus) {
-      word->right_spaces = pad;
-    } else if (zero_padded) {
-      word->zeros += pad;
-    } else {
-      word->left_spaces = pad;
-    }
+  if (fields.width <= text) return false;
+  const size_t pad = fields.width - text;
+  if ((fields.flags & kMinusFlag) != 0) {
+    word->right_spaces = pad;
+    return false;
   }
-  // The space flag: on a number without a sign that is not already right-justified with
-  // spaces. It takes the place of the first pad zero, or of the last pad space of a
-  // left-justified text, or else goes in front; always in front of a '#' prefix.
-  const bool signed_lead = word->lead_size == 1;
-  if ((fields.flags & kSpaceFlag) == 0 || letter == 'p' || word->left_spaces > 0 ||
-      signed_lead) {
+  if ((fields.flags & kZeroFlag) != 0) {
+    word->zeros += pad;
     return true;
   }
-  const size_t size = word->size();
+  word->left_spaces = pad;
+  return false;
+}
+
+// The space flag, on a number without a sign that is not right-justified with spaces,
+// which have a space where a sign would stand already. It takes the place of the first
+// pad zero, or of the last pad space of a left-justified text, or else goes in front; in
+// front of a '#' prefix too. False when the text would pass an int.
+inline bool give_space(const Fields &fields, bool zero_padded, Layout *word) noexcept {
+  if (word->left_spaces > 0 || word->lead_size == 1) return true;
   if (zero_padded && !fields.minus_in_head && !fields.precision) {
     word->zeros -= 1;
   } else if (fields.minus_in_head && word->right_spaces > 0) {
     word->right_spaces -= 1;
-  } else if (size == INT_MAX) {
+  } else if (word->size() == INT_MAX) {
     return false;
   }
   word->lead[2] = word->lead[1];
@@ -470,11 +473,55 @@ size_t cut_length(const char *text, size_t limit) noexcept {
   return true;
 }
 
+// A number (d, i, u, x, X, p): its digits in digits, laid out with its precision, sign,
+// prefix, width and space flag. False when its text would pass an int.
+[[gnu::always_inline]] inline bool lay_out_number(char letter, unsigned long value,
+                                                  bool negative, const Fields &fields,
+                                                  Digits &digits, Layout *word) noexcept {
+  const size_t first = number_digits(letter, value, fields, digits);
+  word->body = digits + first;
+  word->body_size = sizeof digits - first;
+  lead_number(letter, negative, fields.flags, word);
+  if (letter != 'p' && fields.precision_value > static_cast<long>(word->body_size)) {
+    // The sign does not count towards the precision, and its text is an int's at most.
+    if (negative && fields.precision_value == INT_MAX) return false;
+    word->zeros = static_cast<size_t>(fields.precision_value) - word->body_size;
+  }
+  if (word->size() > INT_MAX) return false;
+  const bool zero_padded = pad_number(fields, word);
+  // The space flag has no effect on a pointer.
+  if ((fields.flags & kSpaceFlag) == 0 || letter == 'p') return true;
+  return give_space(fields, zero_padded, word);
+}
+
+// c and %: one byte, the character's low 8 bits or the '%'. Precision 0 empties the text
+// "0": then it is the character 0, one byte still.
+inline void lay_out_character(char c, const Fields &fields, Digits &digits,
+                              Layout *word) noexcept {
+  if (fields.precision && fields.precision_value == 0 && c == '0') c = '\0';
+  digits[0] = c;
+  lay_out_text(digits, 1, fields, word);
+}
+
+// s: the string's bytes, or "(null)", cut to the precision. False when they pass an int.
+inline bool lay_out_string(const char *text, const Fields &fields, Layout *word) noexcept {
+  if (text == nullptr) text = kNullString;
+  size_t n = 0;
+  if (!fields.precision) {
+    n = length_of_text(text);
+    if (n > INT_MAX) return false;
+  } else if (fields.precision_value > 0) {
+    n = cut_length(text, static_cast<size_t>(fields.precision_value));
+  }
+  lay_out_text(text, n, fields, word);
+  return true;
+}
+
 // The word's value fetched and laid out: false when the word is refused (EINVAL) or its
 // text passes an int (EOVERFLOW). The stars come first, in head order; a refused word
 // fetches nothing.
-[[gnu::always_inline]] inline bool lay_out(const char *s, const PercentWord &word, va_list *ap, char (&digits)[24],
-             Layout *laid) noexcept {
+[[gnu::always_inline]] inline bool lay_out(const char *s, const PercentWord &word, va_list *ap,
+                                           Digits &digits, Layout *laid) noexcept {
   const char letter = word.letter;
   if (!in_class(letter, kConvertedLetters)) {
     errno = EINVAL;
@@ -482,54 +529,39 @@ size_t cut_length(const char *text, size_t limit) noexcept {
   }
   Fields fields{};
   if (!read_fields(s, word, ap, &fields)) return false;
+  bool fits = true;
   switch (letter) {
     case 'd':
     case 'i': {
       const long value = word.wide ? va_arg(*ap, long) : va_arg(*ap, int);
       const auto bits = static_cast<unsigned long>(value);
-      if (lay_out_number(letter, value < 0 ? 0 - bits : bits, value < 0, fields, digits, laid)) {
-        return true;
-      }
+      fits = lay_out_number(letter, value < 0 ? 0 - bits : bits, value < 0, fields, digits, laid);
       break;
     }
     case 'u':
     case 'x':
     case 'X': {
       const unsigned long value = word.wide ? va_arg(*ap, unsigned long) : va_arg(*ap, unsigned);
-      if (lay_out_number(letter, value, false, fields, digits, laid)) return true;
+      fits = lay_out_number(letter, value, false, fields, digits, laid);
       break;
     }
-    case 'p': {
-      const auto value = reinterpret_cast<uintptr_t>(va_arg(*ap, void *));
-      if (lay_out_number(letter, value, false, fields, digits, laid)) return true;
+    case 'p':
+      fits = lay_out_number(letter, reinterpret_cast<uintptr_t>(va_arg(*ap, void *)), false,
+                            fields, digits, laid);
       break;
-    }
     case 'c':
-    case '%': {
-      char c = '%';
-      if (letter == 'c') c = static_cast<char>(word.wide ? va_arg(*ap, long) : va_arg(*ap, int));
-      // Precision 0 empties the text "0": then it is the character 0, one byte still.
-      if (letter == 'c' && fields.precision && fields.precision_value == 0 && c == '0') c = '\0';
-      digits[0] = c;
-      lay_out_text(digits, 1, fields, laid);
-      return true;
-    }
-    default: {  // 's'
-      const char *text = static_cast<const char *>(va_arg(*ap, void *));
-      if (text == nullptr) text = kNullString;
-      size_t n = 0;
-      if (!fields.precision) {
-        n = length_of_text(text);
-        if (n > INT_MAX) break;
-      } else if (fields.precision_value > 0) {
-        n = cut_length(text, static_cast<size_t>(fields.precision_value));
-      }
-      lay_out_text(text, n, fields, laid);
-      return true;
-    }
+      lay_out_character(static_cast<char>(word.wide ? va_arg(*ap, long) : va_arg(*ap, int)),
+                        fields, digits, laid);
+      break;
+    case '%':
+      lay_out_character('%', fields, digits, laid);
+      break;
+    default:  // 's'
+      fits = lay_out_string(static_cast<const char *>(va_arg(*ap, void *)), fields, laid);
+      break;
   }
-  errno = EOVERFLOW;
-  return false;
+  if (!fits) errno = EOVERFLOW;
+  return fits;
 }
 
 const char kPercent[] = "%";
@@ -544,7 +576,7 @@ struct Text {
 };
 
 // The text of a plain word, its value fetched: in digits, or the string's own bytes.
-Text plain_text(char letter, bool wide, va_list *ap, char (&digits)[24]) noexcept {
+Text plain_text(char letter, bool wide, va_list *ap, Digits &digits) noexcept {
   size_t first = sizeof digits;
   switch (letter) {
     case 'd':
@@ -595,48 +627,58 @@ size_t run_length(const char *s) noexcept {
   return kRunBytesTestedInline + (percent != nullptr ? static_cast<size_t>(percent - rest) : strlen(rest));
 }
 
+// Hands on the size bytes of text as a word, its size added to *length: false when the
+// total would pass an int, before anything of the word is handed on, or when the
+// destination fails.
+template <typename Sink>
+[[gnu::always_inline]] inline bool hand_on_counted(Sink &sink, const char *text, size_t size,
+                                                   int *length) noexcept {
+  if (size > static_cast<size_t>(INT_MAX - *length)) return overflow() == 0;
+  if (!hand_on(sink, text, size)) return false;
+  *length += static_cast<int>(size);
+  return true;
+}
+
+// Hands on the '%' word at cursor, other than a plain one: the bytes of the format it
+// takes, or -1.
+template <typename Sink>
+[[gnu::always_inline]] inline long hand_on_percent_word(const char *cursor, va_list *ap,
+                                                        Sink &sink, int *length) noexcept {
+  PercentWord word{};
+  const long n = length_of_word(cursor, word);
+  if (n < 0) return overflow();
+  // The '%' alone, and '%%', are a '%' of text.
+  if (n == 1 || cursor[1] == '%') return hand_on_counted(sink, kPercent, 1, length) ? n : -1;
+  Digits digits;
+  Layout laid;
+  if (!lay_out(cursor, word, ap, digits, &laid)) return -1;
+  const size_t total = laid.size();
+  if (total > static_cast<size_t>(INT_MAX - *length)) return overflow();
+  if (!hand_on(sink, laid, total)) return -1;
+  *length += static_cast<int>(total);
+  return n;
+}
+
 template <typename Sink>
 int words_in_one_pass(const char *cursor, va_list *ap, Sink &sink) noexcept {
   int length = 0;
   while (cursor[0] != '\0') {
-    // A run of text, then the plain words, the '%' alone and '%%', then every other word.
-    const char *text = cursor;
-    size_t size = 0;
-    size_t n = 0;
-    char digits[24];
-    const char next = cursor[1];
+    // A run of text, then the plain words, then every other '%' word.
+    long n = 0;
     if (cursor[0] != '%') {
-      size = n = run_length(cursor);
-    } else if (in_class(next, kPlainLetters) ||
+      n = static_cast<long>(run_length(cursor));
+      if (!hand_on_counted(sink, cursor, static_cast<size_t>(n), &length)) return -1;
+    } else if (const char next = cursor[1];
+               in_class(next, kPlainLetters) ||
                (next == 'l' && in_class(cursor[2], kPlainLetters))) {
-      const bool wide = next == 'l';
-      n = wide ? 3 : 2;
-      const Text plain = plain_text(cursor[n - 1], wide, ap, digits);
-      text = plain.bytes;
-      size = plain.size;
+      n = next == 'l' ? 3 : 2;
+      Digits digits;
+      const Text plain = plain_text(cursor[n - 1], next == 'l', ap, digits);
+      if (!hand_on_counted(sink, plain.bytes, plain.size, &length)) return -1;
     } else {
-      PercentWord word{};
-      const int word_size = length_of_word(cursor, word);
-      if (word_size < 0) return overflow();
-      n = static_cast<size_t>(word_size);
-      if (n == 1 || next == '%') {
-        text = kPercent;
-        size = 1;
-      } else {
-        Layout laid;
-        if (!lay_out(cursor, word, ap, digits, &laid)) return -1;
-        const size_t total = laid.size();
-        if (total > static_cast<size_t>(INT_MAX - length)) return overflow();
-        if (!hand_on(sink, laid, total)) return -1;
-        length += static_cast<int>(total);
-        cursor += n;
-        continue;
-      }
+      n = hand_on_percent_word(cursor, ap, sink, &length);
+      if (n < 0) return -1;
     }
-    // The result is an int: a total beyond it fails before anything of the word is handed on.
-    if (size > static_cast<size_t>(INT_MAX - length)) return overflow();
-    if (!hand_on(sink, text, size)) return -1;
-    length += static_cast<int>(size);
     cursor += n;
   }
   return length;
