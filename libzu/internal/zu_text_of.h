@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The one copy of n bytes into a new text that zu_itoa, zu_utoa and zu_strdup share.
+// The one copy of n bytes into a new text that zu_itoa, zu_utoa, zu_strdup and next_word
+// share.
 #ifndef ZU_TEXT_OF_H
 #define ZU_TEXT_OF_H
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include <errno.h>
-#include <stdlib.h>
 
 #include "zu_printf.h"
+#include "zu_text_of.h"
 
 namespace zu::detail {
 
@@ -22,12 +22,8 @@ char *next_word(const char **string) noexcept {
     errno = EOVERFLOW;
     return nullptr;
   }
-  const auto bytes = static_cast<size_t>(n);
-  auto *word = static_cast<char *>(malloc(bytes + 1));
-  if (word == nullptr) return nullptr;
-  zu_memmove(word, cursor, bytes);
-  word[bytes] = '\0';
-  *string = cursor + n;
+  char *word = text_of(cursor, static_cast<size_t>(n));
+  if (word != nullptr) *string = cursor + n;
   return word;
 }
 
