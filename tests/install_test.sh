@@ -82,6 +82,15 @@ for name in zu_vprintf zu_dprintf zu_vdprintf zu_snprintf zu_vsnprintf zu_asprin
   [ "$(gzip -dc "$prefix/$man/man3/$name.3.gz")" = '.so man3/zu_printf.3' ] ||
     fail "$man/man3/$name.3.gz is not installed as a link to zu_printf(3)"
 done
+# A program's page is titled and named as it is installed, and its synopsis runs the program
+# by the path it is installed at.
+for name in server client; do
+  page=$(gzip -dc "$prefix/$man/man1/libzu-$name.1.gz")
+  title=$(printf %s "LIBZU\\-$name" | tr a-z A-Z)
+  for line in ".TH $title 1 " "libzu\\-$name \\- " ".IB prefix /$programs/$name"; do
+    printf '%s\n' "$page" | grep -qF -- "$line" || fail "libzu-$name(1) lacks '$line'"
+  done
+done
 for page in "$source"/man/*.3; do
   name=${page##*/}
   gzip -dc "$prefix/$man/man3/$name.gz" | cmp -s - "$page" ||
