@@ -2,7 +2,8 @@
 # Install rules, in the components that the Debian packages are made of:
 #   zu_runtime      the shared library libzu.so.1 (a shared build);
 #   zu_development  the headers, libzu.a, libzu.so, the CMake package (find_package(libzu)
-#                   gives the target zu::zu), the pkg-config file and the section 3 pages;
+#                   gives the targets zu::zu and zu::zu_static), the pkg-config file and the
+#                   section 3 pages;
 #   zu_programs     server and client, in a directory of libzu's own, and their pages.
 # The licence goes with a plain install; the packages carry a copyright file instead.
 include(GNUInstallDirs)
@@ -12,8 +13,8 @@ set(ZU_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/libzu)
 
 # The library and its CMake package, also when libzu is added to another project: a library
 # of that project that links zu::zu can then be exported and installed, and its users find
-# zu::zu beside it.
-install(TARGETS zu EXPORT libzuTargets
+# zu::zu beside it. A shared build's libzu.a is exported too, as zu::zu_static.
+install(TARGETS zu zu_static EXPORT libzuTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT zu_development
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT zu_runtime
                 NAMELINK_COMPONENT zu_development
@@ -31,11 +32,6 @@ install(FILES ${PROJECT_BINARY_DIR}/libzuConfig.cmake
         DESTINATION ${ZU_CMAKE_DIR} COMPONENT zu_development)
 if(NOT ZU_INSTALL)
   return()
-endif()
-
-# A shared build's libzu.a, not exported: for `cc -static` and `pkg-config --static`.
-if(TARGET zu_static)
-  install(TARGETS zu_static ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT zu_development)
 endif()
 
 # The programs' names are too generic for bin/, where they could take another command's

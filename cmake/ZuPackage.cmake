@@ -66,6 +66,20 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/copyright.in ${PROJECT_BINARY_DIR}/copy
 configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog.in ${PROJECT_BINARY_DIR}/changelog @ONLY)
 execute_process(COMMAND gzip -9nf ${PROJECT_BINARY_DIR}/changelog COMMAND_ERROR_IS_FATAL ANY)
 
+# What this build lacks of the one that tools/package makes; cpack -G DEB refuses to pack
+# it then (cmake/ZuPackageCheck.cmake).
+set(CPACK_ZU_NOT_FOR_PACKAGES "")
+if(NOT BUILD_SHARED_LIBS)
+  list(APPEND CPACK_ZU_NOT_FOR_PACKAGES "the shared library (BUILD_SHARED_LIBS is off)")
+endif()
+if(NOT ZU_BUILD_PROGRAMS)
+  list(APPEND CPACK_ZU_NOT_FOR_PACKAGES "the programs (ZU_BUILD_PROGRAMS is off)")
+endif()
+if(NOT CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+  list(APPEND CPACK_ZU_NOT_FOR_PACKAGES "the prefix /usr (it is ${CMAKE_INSTALL_PREFIX})")
+endif()
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/ZuPackageCheck.cmake)
+
 # The loader's cache is brought up to date by libc's trigger. (cpack's own postinst and
 # postrm also run ldconfig, which lintian warns of: it is harmless.)
 file(WRITE ${PROJECT_BINARY_DIR}/triggers "activate-noawait ldconfig\n")

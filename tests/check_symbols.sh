@@ -9,7 +9,7 @@
 nm=$1
 library=$2
 header=$3
-case $library in
+case ${library##*/} in  # the file's name alone: a folder of the path may hold ".so"
   *.so*) symbols=$("$nm" -D --defined-only "$library") allowed='^zu_[a-z_]+$' ;;
   *) symbols=$("$nm" -g --defined-only "$library") allowed='^(zu_[a-z_]+|_ZNK?2zu.*)$' ;;
 esac || exit 1

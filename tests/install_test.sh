@@ -38,9 +38,15 @@ expect_output() {  # program, expected file
   diff "$2" "$work/actual" || fail "$1 printed the wrong text (above: expected <, printed >)"
 }
 
+# The libzu libraries that a program loads, as ldd lists them: known by their own names,
+# not by their paths, which may hold "libzu" anywhere (a clone is a folder named libzu).
+loaded_libzu() {  # program
+  ldd "$1" | awk '$1 ~ /^libzu\./'
+}
+
 # A program runs against the installed shared library, or no libzu at all when it is static.
 expect_libzu() {  # program
-  libzu=$(ldd "$1" | grep libzu || true)
+  libzu=$(loaded_libzu "$1")
   if [ "$kind" = SHARED_LIBRARY ]; then
     loaded=$(echo "$libzu" | awk '$1 == "libzu.so.1" { print $3 }')
     installed=$(readlink -f "$prefix/$lib/libzu.so.1")
@@ -75,6 +81,15 @@ for name in zu_vprintf zu_dprintf zu_vdprintf zu_snprintf zu_vsnprintf zu_asprin
     zu_cbprintf zu_vcbprintf; do
   [ "$(gzip -dc "$prefix/$man/man3/$name.3.gz")" = '.so man3/zu_printf.3' ] ||
     fail "$man/man3/$name.3.gz is not installed as a link to zu_printf(3)"
+done
+# A program's page is titled and named as it is installed, and its synopsis runs the program
+# by the path it is installed at.
+for name in server client; do
+  page=$(gzip -dc "$prefix/$man/man1/libzu-$name.1.gz")
+  title=$(printf %s "LIBZU\\-$name" | tr a-z A-Z)
+  for line in ".TH $title 1 " "libzu\\-$name \\- " ".IB prefix /$programs/$name"; do
+    printf '%s\n' "$page" | grep -qF -- "$line" || fail "libzu-$name(1) lacks '$line'"
+  done
 done
 for page in "$source"/man/*.3; do
   name=${page##*/}
@@ -161,6 +176,27 @@ grep -qx "libzu_DIR:PATH=$prefix/$lib/cmake/libzu" "$work/cpp/CMakeCache.txt" ||
 "$cmake" --build "$work/cpp" >/dev/null
 expect_output "$work/cpp/report" "$work/report.expected"
 expect_libzu "$work/cpp/report"
+
+echo "== a C program through find_package, linked with zu::zu_static"
+# libzu.a, also beside a shared library: the program needs no libzu to run.
+mkdir "$work/static_user"
+cat >"$work/static_user/CMakeLists.txt" <<'CMAKE'
+cmake_minimum_required(VERSION 3.25)
+project(zu_static_user LANGUAGES C)
+find_package(libzu 1.0 CONFIG REQUIRED)
+add_executable(hex hex.c)
+target_link_libraries(hex PRIVATE zu::zu_static)
+CMAKE
+printf '#include <libzu.h>\nint main(void) { return zu_printf("%%#x\\n", 255u) != 5; }\n' \
+  >"$work/static_user/hex.c"
+echo 0xff >"$work/hex.expected"
+"$cmake" -S "$work/static_user" -B "$work/static_build" "$where" \
+  -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF -DCMAKE_C_FLAGS="-Wall -Wextra -Werror $flags" \
+  -DCMAKE_EXE_LINKER_FLAGS="$flags" >/dev/null
+"$cmake" --build "$work/static_build" >/dev/null
+expect_output "$work/static_build/hex" "$work/hex.expected"
+libzu=$(loaded_libzu "$work/static_build/hex")
+[ -z "$libzu" ] || fail "a program linked with zu::zu_static loads a shared libzu: '$libzu'"
 
 if [ "$kind" = STATIC_LIBRARY ]; then
   echo "== the installed libzu.a linked into a shared object"

@@ -9,11 +9,17 @@
 #include <stdarg.h>
 #include <stddef.h>
 
-#ifdef __cplusplus
+/* No routine throws. C++ before C++11 has no noexcept, and says the same with throw(). */
+#if defined(__cplusplus) && __cplusplus >= 201103L
 #define ZU_NOEXCEPT noexcept
-extern "C" {
+#elif defined(__cplusplus)
+#define ZU_NOEXCEPT throw()
 #else
 #define ZU_NOEXCEPT
+#endif
+
+#ifdef __cplusplus
+extern "C" {
 #endif
 
 #if defined(__GNUC__) || defined(__clang__)

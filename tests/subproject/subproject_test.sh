@@ -30,7 +30,10 @@ done
 installed() {  # prefix: install there, and run the installed server
   "$cmake" --install "$build" --prefix "$1" >/dev/null || fail "the parent does not install"
   [ "$("$1/bin/server")" = "the parent's server, 42" ] || fail "the installed server does not run"
-  ! ldd "$1/bin/server" | grep -q libzu || fail "the installed server needs a shared libzu"
+  # A loaded libzu is known by its name: the paths of the parent's own libraries hold the
+  # name of the folder it is built in, which may be libzu.
+  libzu=$(ldd "$1/bin/server" | awk '$1 ~ /^libzu\./')
+  [ -z "$libzu" ] || fail "the installed server needs a shared libzu: '$libzu'"
   lib=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
   for file in "$lib/libzu.a" include/libzu.h "$lib/cmake/libzu/libzuTargets.cmake"; do
     [ -f "$1/$file" ] || fail "$file, which the parent's exported library needs, is not installed"
