@@ -1,9 +1,9 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # Builds a parent project that has a target named server and a library of its own on
-# zu::zu, and adds this one with add_subdirectory: as it comes, then with the parent's
-# libraries shared, each time installed and its installed server run, then with libzu's
-# programs. The parent knows none of libzu's options.
+# zu::zu, and adds this one with add_subdirectory (whose own headers it cannot include): as
+# it comes, then with the parent's libraries shared, each time installed and its installed
+# server run, then with libzu's programs. The parent knows none of libzu's options.
 # Usage: subproject_test.sh CMAKE SOURCE_DIR WORK_DIR
 set -eu
 cmake=$1
@@ -24,6 +24,11 @@ for program in server client; do
   [ ! -e "$build/libzu/$program" ] || fail "libzu's $program is built in a subproject by default"
 done
 [ ! -e "$build/libzu/tests" ] || fail "libzu's tests are built in a subproject by default"
+# The headers of libzu/internal are the library's own: a parent cannot include them.
+if "$cmake" --build "$build" --target internal_header_probe >"$work/probe.log" 2>&1; then
+  fail "the parent included a header of libzu's own"
+fi
+grep -q 'zu_move.h: No such file' "$work/probe.log" || fail "the probe failed otherwise: $(cat "$work/probe.log")"
 
 # The parent's install holds its own files, and of libzu what its exported library needs:
 # libzu.a, the headers and the CMake package that its zu_parent::greeting names.
