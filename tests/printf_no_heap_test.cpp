@@ -123,7 +123,7 @@ std::vector<Call> calls() {
       call_of("percent", "%*%|%%|%", kLong),
       call_of("long literals", kLiteral + "%d" + kLiteral + "%s" + kLiteral, 7, "x"),
       call_of("bare strings", "%s|%s|%s", kLiteral.c_str(), "", static_cast<char *>(nullptr)),
-      // Refused, and before any heap call: the precision is read before the width is.
+      // Refused for its width beyond an int: its precision of 3005 is never made either.
       call_of("a width beyond an int after a long precision", "%44444444444.*5d", 300, 7),
       call_of("a precision beyond an int", "%.*5d", INT_MIN, 7),
   };

@@ -279,10 +279,10 @@ inline std::string inconsistency(const Made &made, bool written) {
     const Outcome &outcome = made.*kDestinations[i].outcome;
     if (outcome.result != handed.result || outcome.error != handed.error ||
         outcome.bytes != expected[i]) {
-      return std::string(kDestinations[i].name) + " it made " +
-             described(outcome, {expected[i], handed.result, handed.error}) +
-             ", what it handed the caller's function " +
-             described({expected[i], handed.result, handed.error}, outcome);
+      const Outcome from_pieces{expected[i], handed.result, handed.error};
+      return std::string(kDestinations[i].name) + ", " + described(outcome, from_pieces) +
+             ", where the pieces handed to the caller's function give " +
+             described(from_pieces, outcome);
     }
   }
   return "";
