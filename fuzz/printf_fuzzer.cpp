@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: MIT
-// zu_printf with a format and argument values drawn from the input, output to /dev/null.
+// The engine behind zu_printf and its family, with a format and argument values drawn from
+// the input, held to the engine's own stages and to an expectation made without either.
 //
 // Input: the format, a NUL byte, then the bytes the argument values are read from, in
-// format order and little-endian: 2 bytes for a '*' value, 4 for an int or unsigned int,
-// 8 for a long, an unsigned long or a pointer, and 1 for a string, which picks null or one
-// of a fixed set of strings. One more byte picks an allocation to fail (0 for none).
-// Missing bytes read as 0.
+// format order and little-endian: 2 bytes for a '*' value, 4 for an int or unsigned int, 8
+// for a long, an unsigned long or a pointer, and 1 for a string. A '*' value is the number
+// the two bytes hold, but their two lowest values stand for INT_MIN and INT_MIN + 1 and
+// their two highest for INT_MAX - 1 and INT_MAX. A string's byte picks with its low three
+// bits null or one of a fixed set of strings, and with the next two the filler in front of
+// it: none, or some hundreds or thousands of bytes, so that a short input makes a long word.
+// Two more bytes pick an allocation of the stages to fail, or none. Missing bytes read as 0.
 //
 // The format is cut into words as the engine cuts them, so that every argument is passed
-// with the very type its conversion fetches. Each word first goes to zu_printf on its own,
-// and what it writes is checked against an expectation made without the engine:
+// with the very type its conversion fetches. Each word alone goes to the engine and to the
+// stages on every destination (engine_agreement.h), which must agree, and what they make
+// is checked against the expectation:
 // - a number (d, i, u, x, X): snprintf of the same conversion, with what has no effect
 //   here taken out of it (h, the apostrophe, '0' beside a precision, '#' on other than x
 //   and X, '+' and ' ' on other than d and i). Two documented differences are added
@@ -17,24 +22,27 @@
 //   u, x and X takes the place of one pad character, or else goes in front.
 // - a text (c, s, p, %): the text itself, cut by a precision for s, padded to the width
 //   with spaces, or with zeros and the first sign moved to the front;
-// - a literal word is written as it stands ('%%' as "%"); a word without a conversion
-//   letter, with e, f, g or n, or with a field beyond an int, fails with -1 and writes
+// - a literal word is made as it stands ('%%' as "%"); a word without a conversion
+//   letter, with e, f, g or n, or with a field beyond an int, fails with -1 and makes
 //   nothing.
-// Then the words go to zu_printf in groups, each with at most kMaxArguments arguments: the
-// words of a format do not depend on what follows them, so the groups must write what the
-// words wrote alone. Alone, each word is printed twice: with the call's region, where a
-// short word makes no heap call, and with every text on the heap, which must write the
-// same; the groups take their texts from the heap alone, so that the allocation the input
-// picks can be any the engine makes. When it picks one, it fails in the grouped calls:
-// the call that meets it returns -1 having written exactly the words before the failing
-// one, and no further call is made. Every call writes one byte per write(2), returns their
-// count (or -1), and leaves no block live.
+// Then the words go to both engines in groups, each with at most kMaxArguments arguments:
+// the words of a format do not depend on what follows them, so the groups must make what
+// the words made alone. Last, the groups go to the stages into a buffer, the allocation the
+// input picks failing: the pick counts round all the allocations the stages make for the
+// words, so that it reaches each of them however many there are. The call that meets the
+// failure returns -1 with ENOMEM, having stored exactly the words before the failing one,
+// and leaves no block live; no further call is made.
 //
-// The target is linked with -Wl,--wrap=write and the tests' heap recorder
-// (-Wl,--wrap=malloc,--wrap=free): the library's writes and heap calls pass through here.
+// Fields wider than kFieldLimit are skipped, and so are inputs whose fields and strings
+// add up to more than kOutputBudget: the stages make each text whole. A field beyond the
+// int range is kept: the engine refuses it.
+//
+// The target links the tests' heap recorder and write counter, with
+// -Wl,--wrap=malloc,--wrap=free,--wrap=write: the library's heap calls and writes pass
+// through them.
+#include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
-#include <stdarg.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -45,7 +53,8 @@
 #include <string>
 #include <vector>
 
-#include "family_agreement.h"
+#include "by_stages.h"
+#include "engine_agreement.h"
 #include "fuzz_support.h"
 #include "heap_recorder.h"
 #include "zu_printf.h"
@@ -54,22 +63,46 @@ namespace {
 
 using zu_fuzz::require;
 
-// Fields wider than this are skipped, and so are inputs whose fields add up to more than
-// kOutputBudget: every byte is its own write(2), and a width of 2^31 - 1 would ask for
-// 2 GiB. Fields beyond the int range are kept: the engine refuses them before it
-// allocates.
-constexpr unsigned long kFieldLimit = 4096;
-constexpr unsigned long kOutputBudget = 1 << 16;
+constexpr unsigned long kFieldLimit = 1 << 16;
+constexpr unsigned long kOutputBudget = 1 << 18;
 constexpr size_t kMaxArguments = 4;
 
-char kEmpty[] = "";
-char kWord[] = "abc";
-char kSigned[] = "-12";
-char kPlus[] = "+x-y";
-char kZero[] = "0";
-char kHigh[] = "\x80\xff";
-char kLong[] = "The quick brown fox jumps over the lazy dog, twice: the quick brown fox.";
-char *const kStrings[] = {nullptr, kEmpty, kWord, kSigned, kPlus, kZero, kHigh, kLong};
+// The strings an input picks from, each also behind a filler of each length.
+const char *const kBases[] = {
+    nullptr, "", "abc", "-12", "+x-y", "0", "\x80\xff",
+    "The quick brown fox jumps over the lazy dog, twice: the quick brown fox."};
+constexpr size_t kFillers[] = {0, 0, 300, 5000};
+constexpr size_t kBaseCount = sizeof kBases / sizeof *kBases;
+constexpr size_t kFillerCount = sizeof kFillers / sizeof *kFillers;
+
+// Made once, before any call is recorded: the picks index them.
+const std::vector<std::string> &strings() {
+  static const std::vector<std::string> made = [] {
+    std::vector<std::string> all;
+    for (size_t filler : kFillers) {
+      for (const char *base : kBases) all.push_back(std::string(filler, '.') + (base == nullptr ? "" : base));
+    }
+    return all;
+  }();
+  return made;
+}
+
+const char *string_of(uint8_t pick) {
+  const size_t base = pick % kBaseCount;
+  if (kBases[base] == nullptr) return nullptr;
+  return strings()[(pick / kBaseCount) % kFillerCount * kBaseCount + base].c_str();
+}
+
+// The value of a '*' that two bytes of the input stand for.
+int star_value(int16_t bits) {
+  switch (bits) {
+    case INT16_MIN: return INT_MIN;
+    case INT16_MIN + 1: return INT_MIN + 1;
+    case INT16_MAX - 1: return INT_MAX - 1;
+    case INT16_MAX: return INT_MAX;
+    default: return bits;
+  }
+}
 
 enum class Kind { kInt, kLong, kUnsigned, kUnsignedLong, kPointer };
 
@@ -84,22 +117,7 @@ struct Word {
   std::vector<Argument> arguments;
 };
 
-// What a word must write: its bytes and result, -1 with nothing written when it fails.
-struct Outcome {
-  std::string bytes;
-  int result;
-};
-
-// The writes of one call, kept in a fixed buffer: the heap recorder counts every malloc
-// made during the call, and this one must make none.
-struct Capture {
-  bool on;
-  char bytes[1 << 20];
-  size_t size;
-  size_t multi_byte_writes;
-};
-
-Capture capture;
+using zu_test::Outcome;
 
 class Reader {
  public:
@@ -140,7 +158,7 @@ bool value_kind(const char *type, Kind *kind, bool *is_string) {
 }
 
 // Whether the digit runs of a head (its stars already replaced) stay within the limits;
-// adds what they may write to *budget.
+// adds what they may make to *budget.
 bool fields_within_limits(const std::string &head, unsigned long *budget) {
   for (size_t i = 0; i < head.size();) {
     unsigned long value = 0;
@@ -162,7 +180,7 @@ bool fields_within_limits(const std::string &head, unsigned long *budget) {
 }
 
 // The arguments a word consumes, read from the input; false when the word asks for a
-// field beyond the limits.
+// field beyond the limits, or the input for more than the budget.
 bool read_arguments(Word *word, Reader *reader, unsigned long *budget) {
   std::vector<Argument> *arguments = &word->arguments;
   std::string head = word->text;
@@ -170,7 +188,7 @@ bool read_arguments(Word *word, Reader *reader, unsigned long *budget) {
   if (type == nullptr) return true;
   head.resize(strlen(head.c_str()));
   for (size_t star; (star = head.find('*')) != std::string::npos;) {
-    const int value = reader->take<int16_t>();
+    const int value = star_value(reader->take<int16_t>());
     arguments->push_back({Kind::kInt, static_cast<uint64_t>(static_cast<int64_t>(value))});
     head.replace(star, 1, std::to_string(value));
   }
@@ -179,8 +197,9 @@ bool read_arguments(Word *word, Reader *reader, unsigned long *budget) {
   if (value_kind(type, &kind, &is_string)) {
     uint64_t bits = 0;
     if (is_string) {
-      const uint8_t pick = reader->take<uint8_t>();
-      bits = reinterpret_cast<uintptr_t>(kStrings[pick % (sizeof kStrings / sizeof *kStrings)]);
+      const char *string = string_of(reader->take<uint8_t>());
+      if (string != nullptr) *budget += strlen(string);
+      bits = reinterpret_cast<uintptr_t>(string);
     } else if (kind == Kind::kInt || kind == Kind::kUnsigned) {
       bits = reader->take<uint32_t>();
     } else {
@@ -268,13 +287,15 @@ std::string padded(const std::string &text, long width, bool left, bool zeros) {
 
 template <typename... Args>
 std::string c_library(const std::string &format, Args... args) {
-  char text[kFieldLimit * 2 + 64];
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Wformat-nonliteral"
-  const int n = snprintf(text, sizeof text, format.c_str(), args...);
+  const int n = snprintf(nullptr, 0, format.c_str(), args...);
+  require(n >= 0, "snprintf failed", {{"format", format}});
+  std::string text(static_cast<size_t>(n) + 1, '\0');
+  snprintf(text.data(), text.size(), format.c_str(), args...);
 #pragma clang diagnostic pop
-  require(n >= 0 && static_cast<size_t>(n) < sizeof text, "snprintf failed", {{"format", format}});
-  return std::string(text, static_cast<size_t>(n));
+  text.pop_back();
+  return text;
 }
 
 // The text of c, s, p and %.
@@ -386,94 +407,70 @@ int call_with(const Call &call, const Argument *arguments, size_t count, Passed.
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Wformat-security"
 #pragma clang diagnostic ignored "-Wformat-nonliteral"
-// zu_printf, or with heap_only its driver with every text of every word on the heap.
-int print_on(bool heap_only, const char *format, ...) {
-  va_list ap;
-  va_start(ap, format);
-  zu::detail::Output to_stdout{.put = zu::detail::put_to_fd, .fd = STDOUT_FILENO};
-  const int result = heap_only ? zu::detail::print_by_stages(&to_stdout, format, ap) : zu_vprintf(format, ap);
-  va_end(ap);
-  return result;
-}
 
-int print_with(const char *format, const std::vector<Argument> &arguments, bool heap_only) {
-  return call_with([=](auto... passed) { return print_on(heap_only, format, passed...); },
-                   arguments.data(), arguments.size());
-}
-#pragma clang diagnostic pop
-
-// The rest of the family must make of the call what zu_printf made of it.
-void require_family_agrees(const char *format, const std::vector<Argument> &arguments,
-                           const Outcome &printed) {
+// Both engines on every destination: they must agree. What the stages made.
+Outcome made_by_both(const std::string &format, const std::vector<Argument> &arguments) {
+  zu_test::Agreement agreement;
   call_with(
       [&](auto... passed) {
-        zu_fuzz::require_family_agrees(printed.bytes, printed.result, format, passed...);
+        agreement = zu_test::compare_engines(format.c_str(), passed...);
         return 0;
       },
       arguments.data(), arguments.size());
+  require(agreement.disagreement.empty(), agreement.disagreement.c_str(), {{"format", format}});
+  return agreement.made;
 }
 
-// One zu_printf call of format with arguments, its nth allocation failed (0 for none), with
-// the call's region or with every text on the heap. Its result must count its one-byte
-// writes, and it must leave no block live.
-struct Call {
+// The stages to the caller's function, which has room for n bytes, their fail_at-th
+// allocation failed (0 for none).
+struct Staged {
   Outcome outcome;
   int allocations;
   bool injected;
 };
 
-Call print_captured(const std::string &format, const std::vector<Argument> &arguments,
-                    int fail_at, bool heap_only) {
-  Call call{};
-  capture.on = true;
-  capture.size = 0;
-  capture.multi_byte_writes = 0;
+Staged by_stages(const std::string &format, const std::vector<Argument> &arguments, size_t n,
+                 int fail_at) {
+  zu_test::agreement::Pieces pieces(n);
+  Staged staged{};
   int live = 0;
   {
     zu_test::HeapRecorder heap;
     heap.fail_at(fail_at);
-    call.outcome.result = print_with(format.c_str(), arguments, heap_only);
+    errno = 0;
+    staged.outcome.result = call_with(
+        [&](auto... passed) {
+          return zu_test::stages_cbprintf(zu_test::agreement::receive, &pieces, format.c_str(),
+                                          passed...);
+        },
+        arguments.data(), arguments.size());
+    staged.outcome.error = errno;
     live = heap.live_blocks();
-    call.allocations = heap.allocations();
-    call.injected = heap.failure_injected();
+    staged.allocations = heap.allocations();
+    staged.injected = heap.failure_injected();
   }
-  capture.on = false;
-  call.outcome.bytes.assign(capture.bytes, capture.size);
-  require(capture.multi_byte_writes == 0, "a write(2) of more than one byte", {{"format", format}});
-  require(live == 0, "a block left live", {{"format", format}});
-  require(call.outcome.result == -1 ||
-              call.outcome.result == static_cast<int>(call.outcome.bytes.size()),
-          "the result is not the number of bytes written", {{"format", format}});
-  // The family allocates: only where no allocation was set to fail, and outside the record.
-  if (fail_at == 0) require_family_agrees(format.c_str(), arguments, call.outcome);
-  return call;
+  staged.outcome.bytes = pieces.joined;
+  require(live == 0, "the stages left a block live", {{"format", format}});
+  require(!pieces.overflowed, "the stages made more than the words alone", {{"format", format}});
+  return staged;
 }
 
-// The word printed alone, checked against its expectation, with the region and with the
-// heap alone; a short word makes no heap call in the region. Its allocations on the heap.
-int print_alone(const Word &word, Outcome *written) {
-  const Call call = print_captured(word.text, word.arguments, 0, false);
+#pragma clang diagnostic pop
+
+// The word made alone by both engines and checked against its expectation.
+Outcome made_alone(const Word &word) {
+  const Outcome made = made_by_both(word.text, word.arguments);
   const Outcome want = expected(word);
-  require(call.outcome.result == want.result, "a wrong result", {{"format", word.text}});
-  require(call.outcome.bytes == want.bytes, "wrong bytes", {{"format", word.text}});
-  // The strings the input picks are all shorter than a short word's bound.
-  const bool short_word = word.text.size() <= 256 && want.bytes.size() <= 256;
-  require(!short_word || call.allocations == 0, "a short word made a heap call",
-          {{"format", word.text}});
-  const Call on_heap = print_captured(word.text, word.arguments, 0, true);
-  require(on_heap.outcome.result == call.outcome.result && on_heap.outcome.bytes == call.outcome.bytes,
-          "the heap alone writes differently", {{"format", word.text}});
-  *written = call.outcome;
-  return on_heap.allocations;
+  require(made.result == want.result, "a wrong result", {{"format", word.text}});
+  require(made.bytes == want.bytes, "wrong bytes", {{"format", word.text}});
+  return made;
 }
 
-// The words in groups of at most kMaxArguments arguments, one zu_printf call each with every
-// text on the heap, the fail_at-th allocation of them all failed (0 for none). Stops after
-// the first call that fails.
-Outcome print_in_groups(const std::vector<Word> &words, int fail_at) {
-  Outcome printed{"", 0};
-  int allocations = 0;
-  for (size_t first = 0; first < words.size() && printed.result != -1;) {
+// call(format, arguments) for the words in groups of at most kMaxArguments arguments, in
+// order, while it returns true.
+template <typename Call>
+void in_groups(const std::vector<Word> &words, const Call &call) {
+  for (size_t first = 0; first < words.size();) {
     std::string format;
     std::vector<Argument> arguments;
     size_t next = first;
@@ -482,34 +479,18 @@ Outcome print_in_groups(const std::vector<Word> &words, int fail_at) {
       format += words[next].text;
       arguments.insert(arguments.end(), words[next].arguments.begin(), words[next].arguments.end());
     }
-    const int fail_here = fail_at > allocations ? fail_at - allocations : 0;
-    const Call call = print_captured(format, arguments, fail_here, true);
-    allocations += call.allocations;
-    printed.bytes += call.outcome.bytes;
-    if (call.outcome.result == -1) printed.result = -1;
+    if (!call(format, arguments)) return;
     first = next;
   }
-  return printed;
 }
 
 }  // namespace
-
-extern "C" ssize_t __real_write(int fd, const void *buffer, size_t count);
-
-extern "C" ssize_t __wrap_write(int fd, const void *buffer, size_t count) {
-  if (capture.on && fd == STDOUT_FILENO) {
-    require(capture.size + count <= sizeof capture.bytes, "more output than the budget", {});
-    memcpy(capture.bytes + capture.size, buffer, count);
-    capture.size += count;
-    if (count != 1) capture.multi_byte_writes++;
-  }
-  return __real_write(fd, buffer, count);
-}
 
 extern "C" int LLVMFuzzerInitialize(int * /*argc*/, char *** /*argv*/) {
   const int null_device = open("/dev/null", O_WRONLY);
   dup2(null_device, STDOUT_FILENO);
   close(null_device);
+  strings();
   return 0;
 }
 
@@ -528,37 +509,61 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     free(cut);
     if (!read_arguments(&words.back(), &reader, &budget)) return -1;
   }
-  const int fail_at = reader.take<uint8_t>();
+  const int fail_pick = reader.take<uint16_t>();
 
-  // Alone, up to the first word that fails: what each writes and how many blocks it takes.
-  Outcome alone{"", 0};
-  std::vector<std::string> written_before;  // by the words before each word
+  // Alone, up to the first word that fails: what each makes, and what the stages allocate
+  // for it.
+  Outcome alone;
+  std::vector<std::string> made_before;  // by the words before each word
   std::vector<int> allocations_before;
   int allocations = 0;
   for (const Word &word : words) {
-    written_before.push_back(alone.bytes);
+    made_before.push_back(alone.bytes);
     allocations_before.push_back(allocations);
-    Outcome written;
-    allocations += print_alone(word, &written);
-    alone.bytes += written.bytes;
-    if (written.result == -1) {
+    const Outcome made = made_alone(word);
+    allocations += by_stages(word.text, word.arguments, made.bytes.size() + 1, 0).allocations;
+    alone.bytes += made.bytes;
+    if (made.result == -1) {
       alone.result = -1;
       break;
     }
   }
-  const Outcome grouped = print_in_groups(words, fail_at);
-  if (fail_at == 0 || fail_at > allocations) {
-    require(grouped.bytes == alone.bytes && grouped.result == alone.result,
-            "a word writes differently alone", {{"format", format}});
-    return 0;
-  }
+  if (alone.result != -1) alone.result = static_cast<int>(alone.bytes.size());
+
+  // In groups, up to the first that fails.
+  Outcome grouped;
+  in_groups(words, [&](const std::string &group, const std::vector<Argument> &arguments) {
+    const Outcome made = made_by_both(group, arguments);
+    grouped.bytes += made.bytes;
+    grouped.result = made.result == -1 ? -1 : grouped.result + made.result;
+    return made.result != -1;
+  });
+  require(grouped.bytes == alone.bytes && grouped.result == alone.result,
+          "a word makes something else alone", {{"format", format}});
+
+  const int fail_at = fail_pick % (allocations + 1);
+  if (fail_at == 0) return 0;
   // The failing allocation belongs to the last word that had made fewer before it.
   size_t failing = 0;
   while (failing + 1 < allocations_before.size() && allocations_before[failing + 1] < fail_at) {
     failing++;
   }
-  require(grouped.result == -1, "a failed allocation did not fail the call", {{"format", format}});
-  require(grouped.bytes == written_before[failing],
-          "a failed call wrote other than the words before", {{"format", format}});
+  Outcome failed;
+  int counted = 0;
+  in_groups(words, [&](const std::string &group, const std::vector<Argument> &arguments) {
+    const Staged staged =
+        by_stages(group, arguments, alone.bytes.size() + 1, fail_at > counted ? fail_at - counted : 0);
+    counted += staged.allocations;
+    failed.bytes += staged.outcome.bytes;
+    if (staged.injected) {
+      failed.result = staged.outcome.result;
+      failed.error = staged.outcome.error;
+    }
+    return staged.outcome.result != -1;
+  });
+  require(failed.result == -1 && failed.error == ENOMEM,
+          "a failed allocation did not fail the call with ENOMEM", {{"format", format}});
+  require(failed.bytes == made_before[failing],
+          "a failed call made other than the words before", {{"format", format}});
   return 0;
 }

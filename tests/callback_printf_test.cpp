@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "by_stages.h"
 #include "heap_recorder.h"
 #include "libzu.h"
+#include "unchecked_formats.h"
 
 using zu_test::HeapRecorder;
 
@@ -50,6 +52,35 @@ TEST(ZuCbprintf, HandsOnAWordsTextAtATimeInOrder) {
   EXPECT_EQ(zu_cbprintf(receive, &received, "ab%dcd%-3s|%c", 12, "xy", 0), 11);
   const std::vector<std::string> pieces = {"ab", "12", "cd", "xy ", "|", std::string(1, '\0')};
   EXPECT_EQ(received.pieces, pieces);
+}
+
+// A longer word may come in several pieces: joined, they are its bytes, and none is empty.
+TEST(ZuCbprintf, HandsOnALongWordInPiecesThatJoinToIt) {
+  const std::string long_string = std::string(3000, 'q') + "-" + std::string(2000, 'r');
+  struct Row {
+    const char *format;
+    int width;
+    int precision;
+  };
+  for (const Row &row : {Row{"<%*.*d>", 5000, 4000}, Row{"<%-*.*x>", 6000, 3000},
+                         Row{"<% 0*.*d>", 5000, -1}, Row{"<%#0*.*X>", 4097, 4096}}) {
+    Received received;
+    const int result = zu_cbprintf(receive, &received, row.format, row.width, row.precision, 255);
+    std::string want(16384, '\0');
+    want.resize(static_cast<size_t>(
+        zu_test::stages_snprintf(want.data(), want.size(), row.format, row.width, row.precision, 255)));
+    EXPECT_EQ(result, static_cast<int>(want.size())) << row.format;
+    EXPECT_EQ(received.bytes, want) << row.format;
+  }
+  for (const char *format : {"<%.*s>", "<%*s>", "<%-*s>", "<%0*s>"}) {
+    Received received;
+    const int result = zu_cbprintf(receive, &received, format, 6000, long_string.c_str());
+    std::string want(16384, '\0');
+    want.resize(static_cast<size_t>(
+        zu_test::stages_snprintf(want.data(), want.size(), format, 6000, long_string.c_str())));
+    EXPECT_EQ(result, static_cast<int>(want.size())) << format;
+    EXPECT_EQ(received.bytes, want) << format;
+  }
 }
 
 // Stopped at each piece in turn: -1, the pieces before it handed on, no call after it,

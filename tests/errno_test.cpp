@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "by_stages.h"
 #include "heap_checks.h"
 #include "heap_recorder.h"
 #include "libzu.h"
-#include "printf_support.h"
 #include "stdout_capture.h"
 #include "unchecked_formats.h"
 
@@ -34,46 +34,57 @@ struct Outcome {
 struct Routine {
   const char *name;
   std::function<Outcome()> run;
+  bool allocates;  // only zu_asprintf: its result
 };
 
-// One call's format and arguments, given to each routine of the family: zu_printf,
-// zu_dprintf to a file of its own, zu_snprintf into a small buffer and zu_asprintf.
-// errno is cleared before each call, so that it shows what the call set.
+// The routines of the family, or the stages that define what they make, which allocate
+// every text of every word.
+enum class By { kFamily, kStages };
+
+int accept_all(void * /*context*/, const char * /*bytes*/, size_t /*count*/) { return 0; }
+
+// One call's format and arguments, given to each routine: zu_printf, zu_dprintf to a file
+// of its own, zu_snprintf into a small buffer, zu_cbprintf and zu_asprintf, or the stages
+// to file descriptor 1, to the file and into the buffer. errno is cleared before each
+// call, so that it shows what the call set.
 class Family {
  public:
   template <typename... Args>
-  explicit Family(const char *format, Args... args)
-      : Family(zu_test::Texts::kRegion, format, args...) {}
+  explicit Family(const char *format, Args... args) : Family(By::kFamily, format, args...) {}
 
-  // With Texts::kHeapOnly the driver of zu_printf, zu_dprintf and zu_snprintf keeps every
-  // text on the heap, and zu_asprintf, which has no such form, is left out.
   template <typename... Args>
-  Family(zu_test::Texts texts, const char *format, Args... args)
-      : fd_(memfd_create("zu_dprintf", 0)) {
+  Family(By by, const char *format, Args... args) : fd_(memfd_create("zu_dprintf", 0)) {
     const int fd = fd_;
-    routines_ = {
-        {"zu_printf",
-         [=] {
-           errno = 0;
-           const int result = zu_test::print_with(texts, format, args...);
-           return Outcome{result, errno};
-         }},
-        {"zu_dprintf",
-         [=] {
-           errno = 0;
-           const int result = zu_test::write_with(texts, fd, format, args...);
-           return Outcome{result, errno};
-         }},
-        {"zu_snprintf",
-         [=] {
-           char buffer[16];
-           errno = 0;
-           const int result = zu_test::store_with(texts, buffer, sizeof buffer, format, args...);
-           return Outcome{result, errno};
-         }},
+    const auto outcome_of = [](auto call) {
+      return [call] {
+        errno = 0;
+        const int result = call();
+        return Outcome{result, errno};
+      };
     };
-    if (texts == zu_test::Texts::kHeapOnly) return;
-    routines_.push_back(
+    if (by == By::kStages) {
+      routines_ = {
+          {"stages to 1", outcome_of([=] { return zu_test::stages_printf(format, args...); }), true},
+          {"stages to a file", outcome_of([=] { return zu_test::stages_dprintf(fd, format, args...); }),
+           true},
+          {"stages into a buffer", outcome_of([=] {
+             char buffer[16];
+             return zu_test::stages_snprintf(buffer, sizeof buffer, format, args...);
+           }),
+           true},
+      };
+      return;
+    }
+    routines_ = {
+        {"zu_printf", outcome_of([=] { return zu_printf(format, args...); }), false},
+        {"zu_dprintf", outcome_of([=] { return zu_dprintf(fd, format, args...); }), false},
+        {"zu_snprintf", outcome_of([=] {
+           char buffer[16];
+           return zu_snprintf(buffer, sizeof buffer, format, args...);
+         }),
+         false},
+        {"zu_cbprintf", outcome_of([=] { return zu_cbprintf(accept_all, nullptr, format, args...); }),
+         false},
         {"zu_asprintf",
          [=] {
            char *string = nullptr;
@@ -82,7 +93,9 @@ class Family {
            const Outcome outcome{result, errno};
            free(string);
            return outcome;
-         }});
+         },
+         true},
+    };
   }
   ~Family() { close(fd_); }
   Family(const Family &) = delete;
@@ -121,6 +134,8 @@ TEST(ZuPrintfErrno, TellsARefusedWordFromAFieldOrALengthBeyondAnInt) {
       REFUSED(EOVERFLOW, "%*d", INT_MIN, 1),
       REFUSED(EOVERFLOW, "%.2147483647d", -1),
       REFUSED(EOVERFLOW, "%.*d", INT_MAX, -5),
+      REFUSED(EOVERFLOW, "%.*5d", INT_MIN, 7),
+      REFUSED(EOVERFLOW, "%44444444444.*5d", 300, 7),
   };
   for (const Refusal &refusal : refusals) {
     for (const Routine &routine : refusal.family.routines()) {
@@ -135,17 +150,17 @@ TEST(ZuPrintfErrno, TellsARefusedWordFromAFieldOrALengthBeyondAnInt) {
   }
 }
 
-// Every allocation of the call fails in turn, the growing block's of zu_asprintf and its
-// final copy among them: each failure gives -1 and ENOMEM, also where the library frees
-// the word's blocks after the failure. With every text on the heap each word allocates;
-// with the call's region only the word too long for it does, and zu_asprintf.
+// Every allocation of the call fails in turn: each failure gives -1 and ENOMEM, also
+// where the library frees the word's blocks after the failure. The stages allocate for
+// every word; of the family only zu_asprintf allocates, its growing block and the final
+// copy.
 TEST(ZuPrintfErrno, TellsAFailedAllocation) {
   constexpr char kFormat[] = "a%5sb%-3dc%#x%*.*d|%70s|%*d\n";
-  const int beyond = 2049;
-  for (zu_test::Texts texts : zu_test::kBothTexts) {
-    const Family family(texts, kFormat, "xy", 7, 255u, 6, 4, -3, "z", beyond, 5);
+  for (By by : {By::kStages, By::kFamily}) {
+    const Family family(by, kFormat, "xy", 7, 255u, 6, 4, -3, "z", 3000, 5);
     for (const Routine &routine : family.routines()) {
-      SCOPED_TRACE(testing::Message() << routine.name << ", " << zu_test::name_of(texts));
+      if (!routine.allocates) continue;
+      SCOPED_TRACE(routine.name);
       int error = 0;
       const auto call = [&] {
         const Outcome outcome = routine.run();

@@ -106,14 +106,15 @@ class Generator {
   std::mt19937_64 random_;
 };
 
-// Calls f(format, stars..., value) with the arguments the case's format takes.
-template <typename F, typename V>
-int with_stars(const Case &c, F f, V value) {
+// Calls f(format, stars..., value) with the arguments the case's format takes; a '%'
+// conversion takes no value.
+template <typename F, typename... V>
+int with_stars(const Case &c, F f, V... value) {
   const char *format = c.format.c_str();
-  if (c.star_width && c.star_precision) return f(format, c.width, c.precision, value);
-  if (c.star_width) return f(format, c.width, value);
-  if (c.star_precision) return f(format, c.precision, value);
-  return f(format, value);
+  if (c.star_width && c.star_precision) return f(format, c.width, c.precision, value...);
+  if (c.star_width) return f(format, c.width, value...);
+  if (c.star_precision) return f(format, c.precision, value...);
+  return f(format, value...);
 }
 
 template <typename F>
@@ -125,7 +126,7 @@ int with_arguments(const Case &c, F f) {
     case Kind::kUnsignedLong: return with_stars(c, f, static_cast<unsigned long>(c.value));
     case Kind::kString: return with_stars(c, f, c.text);
     case Kind::kPointer: return with_stars(c, f, reinterpret_cast<void *>(c.value));
-    case Kind::kPercent: return f(c.format.c_str());
+    case Kind::kPercent: return with_stars(c, f);
   }
   return -2;
 }

@@ -314,62 +314,21 @@ TEST(ZuSnprintf, StoresNothingWhenNIsZero) {
   EXPECT_EQ(written.write_calls, 0);
 }
 
-// A few calls whose words allocate in every stage between them, made with any routine of
-// the family: routine(format, arguments...).
+// A few calls of zu_asprintf, their words of every kind, short and long; what it
+// allocates is its result, the growing block and its copy of the exact size.
 constexpr int kCallCount = 4;
 
-template <typename Routine>
-int make_call(int index, Routine routine) {
+int allocate_call(int index, char **out) {
   switch (index) {
     case 0:
-      return routine("ab%%cd%5%ef");
+      return zu_asprintf(out, "ab%%cd%5%ef");
     case 1:
-      return routine("<%+08.3ld|%-*s>", -37L, -6, "ab");
+      return zu_asprintf(out, "<%+08.3ld|%-*s>", -37L, -6, "ab");
     case 2:
-      return routine("%#010x %# 08X", 255u, 255u);
+      return zu_asprintf(out, "%#010x %# 08X|%*d", 255u, 255u, 3000, 7);
     default:
-      return routine("%020p|%5c|%s", reinterpret_cast<void *>(0xabc), 0,
-                     static_cast<char *>(nullptr));
-  }
-}
-
-// With every text on the heap, so that each of them can fail.
-int store_call(int index, char *buf, size_t n) {
-  return make_call(index, [&](const char *format, auto... args) {
-    return zu_test::store_with(zu_test::Texts::kHeapOnly, buf, n, format, args...);
-  });
-}
-
-int allocate_call(int index, char **out) {
-  return make_call(
-      index, [&](const char *format, auto... args) { return zu_asprintf(out, format, args...); });
-}
-
-int print_call(int index) {
-  return make_call(index, [](const char *format, auto... args) {
-    return zu_test::print_with(zu_test::Texts::kHeapOnly, format, args...);
-  });
-}
-
-TEST(ZuSnprintf, FailsEveryAllocationInTurnWithTheWordsBeforeIt) {
-  for (int index = 0; index < kCallCount; index++) {
-    SCOPED_TRACE(testing::Message() << "call " << index);
-    const zu_test::CleanRun printed = zu_test::run_clean([&] { return print_call(index); });
-    Stored stored{};
-    const auto store_into_guarded = [&] {
-      stored = {std::string(256 + kGuardBytes, kGuard), 0};
-      stored.result = store_call(index, stored.buffer.data(), 256);
-      return stored.result;
-    };
-    // Storing takes no memory of its own: the allocations are those of zu_printf.
-    const zu_test::CleanRun clean = zu_test::run_clean(store_into_guarded);
-    EXPECT_EQ(clean.result, static_cast<int>(printed.bytes.size()));
-    EXPECT_EQ(clean.allocations(), printed.allocations());
-    zu_test::fail_each_allocation_in_turn(
-        printed.allocations(), store_into_guarded,
-        [&](int failing, const zu_test::Written & /*written*/) {
-          EXPECT_TRUE(holds(stored, 256, printed.bytes_before(failing)));
-        });
+      return zu_asprintf(out, "%020p|%5c|%s", reinterpret_cast<void *>(0xabc), 0,
+                         static_cast<char *>(nullptr));
   }
 }
 

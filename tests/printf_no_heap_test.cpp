@@ -1,144 +1,207 @@
 // SPDX-License-Identifier: MIT
-// A call whose every word is short makes no heap call: each word's texts live in the
-// call's region. A short word: its final text, the word itself and a %s argument of at
-// most zu::detail::kShortWord bytes each; a literal word and a bare %s of any length.
+// No routine of the family makes a heap call, whatever its words: widths, precisions and
+// strings of several KB, through zu_printf, zu_dprintf, zu_snprintf, zu_cbprintf and their
+// v forms; zu_asprintf allocates its result alone. Each makes what the stages make.
+#include <errno.h>
 #include <gtest/gtest.h>
+#include <limits.h>
+#include <stdarg.h>
+#include <stdlib.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "by_stages.h"
 #include "heap_recorder.h"
-#include "printf_support.h"
+#include "libzu.h"
 #include "stdout_capture.h"
 #include "unchecked_formats.h"
-#include "zu_printf.h"
 
 using zu_test::HeapRecorder;
-using zu_test::Texts;
 
 namespace {
 
-constexpr int kShort = 256;
+enum class Member { kPrintf, kVprintf, kDprintf, kVdprintf, kSnprintf, kVsnprintf, kCbprintf, kVcbprintf };
+constexpr Member kMembers[] = {Member::kPrintf,   Member::kVprintf,   Member::kDprintf,
+                               Member::kVdprintf, Member::kSnprintf,  Member::kVsnprintf,
+                               Member::kCbprintf, Member::kVcbprintf};
+constexpr const char *kNames[] = {"zu_printf",   "zu_vprintf",   "zu_dprintf",  "zu_vdprintf",
+                                  "zu_snprintf", "zu_vsnprintf", "zu_cbprintf", "zu_vcbprintf"};
+
+constexpr size_t kRoom = 1 << 16;
+
+// Where a call's bytes go: a file of its own, a buffer, or the caller's function, which
+// gathers them in room made before the call.
+struct Sink {
+  int fd = memfd_create("zu_no_heap", 0);
+  std::string buffer = std::string(kRoom, '\0');
+  std::string joined;
+  bool overflowed = false;
+
+  Sink() { joined.reserve(kRoom); }
+  ~Sink() { close(fd); }
+  Sink(const Sink &) = delete;
+  Sink &operator=(const Sink &) = delete;
+};
+
+int receive(void *context, const char *bytes, size_t count) {
+  auto *sink = static_cast<Sink *>(context);
+  if (sink->joined.size() + count > sink->joined.capacity()) {
+    sink->overflowed = true;
+    return 0;
+  }
+  sink->joined.append(bytes, count);
+  return 0;
+}
+
+// The v forms, with the list this starts.
+int by_list(Member member, Sink *sink, const char *format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  int result = 0;
+  switch (member) {
+    case Member::kVprintf: result = zu_vprintf(format, ap); break;
+    case Member::kVdprintf: result = zu_vdprintf(sink->fd, format, ap); break;
+    case Member::kVsnprintf: result = zu_vsnprintf(sink->buffer.data(), kRoom, format, ap); break;
+    default: result = zu_vcbprintf(receive, sink, format, ap); break;
+  }
+  va_end(ap);
+  return result;
+}
+
+template <typename... Args>
+int by(Member member, Sink *sink, const char *format, Args... args) {
+  switch (member) {
+    case Member::kPrintf: return zu_printf(format, args...);
+    case Member::kDprintf: return zu_dprintf(sink->fd, format, args...);
+    case Member::kSnprintf: return zu_snprintf(sink->buffer.data(), kRoom, format, args...);
+    case Member::kCbprintf: return zu_cbprintf(receive, sink, format, args...);
+    default: return by_list(member, sink, format, args...);
+  }
+}
 
 struct Call {
   std::string what;
-  std::function<int(Texts)> print;           // zu_printf, or its driver with the heap alone
-  std::function<int(char *, size_t)> store;  // zu_snprintf
-  std::function<int(int)> write;             // zu_dprintf
+  std::function<int(Member, Sink *)> run;
+  std::function<int(char *, size_t)> by_stages;  // into a buffer
+  std::function<int(char **)> allocated;         // zu_asprintf
 };
 
 template <typename... Args>
 Call call_of(const std::string &what, const std::string &format, Args... args) {
-  return {what, [=](Texts texts) { return zu_test::print_with(texts, format.c_str(), args...); },
-          [=](char *buf, size_t n) { return zu_snprintf(buf, n, format.c_str(), args...); },
-          [=](int fd) { return zu_dprintf(fd, format.c_str(), args...); }};
+  return {what, [=](Member member, Sink *sink) { return by(member, sink, format.c_str(), args...); },
+          [=](char *buf, size_t n) { return zu_test::stages_snprintf(buf, n, format.c_str(), args...); },
+          [=](char **out) { return zu_asprintf(out, format.c_str(), args...); }};
 }
 
-const std::string kShortString(kShort, 's');
-const std::string kLiteral(4 * kShort, 'L');
+constexpr int kLong = 3000;
+const std::string kLongString(kLong, 's');
+const std::string kSignAtTheEnd = std::string(kLong, '.') + "-z";
+const std::string kLiteral(kLong, 'L');
 
-// Words at the bound: in each, the final text, the word or the %s argument is kShort bytes
-// long, and each stage that makes a text makes one.
-std::vector<Call> words_at_the_bound() {
+// Words of every kind, most of them several KB long; each stage that would make a text for
+// one of them makes one.
+std::vector<Call> calls() {
   return {
-      call_of("signed, every stage", "%+*.*ld", kShort, kShort - 2, -5L),
-      call_of("hex, every stage", "% #0*.*lx", kShort - 1, kShort - 3, 0xabcUL),
-      call_of("space and left", "%- *d", kShort - 1, 37),
-      call_of("long string", "%*s", kShort, kShortString.c_str()),
-      call_of("cut string", "%-*.*s", kShort, kShort - 1, kShortString.c_str()),
-      call_of("pointer", "%0*p", kShort, reinterpret_cast<void *>(0xabc123)),
-      call_of("long head", "%" + std::string(kShort - 7, '0') + "+*.*ld", 200, 100, 5L),
-      call_of("long type", "%" + std::string(kShort - 2, 'h') + "d", 12345),
-      // The most texts one short word holds at once: a long type, stars, and every stage
-      // that makes a text, each text as long as the final one.
-      call_of("long type, every stage of d", "%- *.*" + std::string(kShort - 8, 'h') + "ld",
-              kShort - 1, kShort - 3, 5L),
-      call_of("long type, every stage of x", "%-# *.*" + std::string(kShort - 9, 'h') + "lx",
-              kShort - 1, kShort - 6, 0xabcUL),
-      call_of("characters", "%*c|%-*c|%c", kShort / 2, 'a', kShort / 2 - 2, 0, 'z'),
-      call_of("percent", "%*%|%%|%", kShort),
+      call_of("short words", "%d|%5s|%-3c|%#x|%p|%5%", 42, "ab", 'c', 255u,
+              reinterpret_cast<void *>(0xabc)),
+      call_of("signed, every stage", "%+*.*ld", kLong, kLong - 2, -5L),
+      call_of("hex, every stage", "% #0*.*lx", kLong - 1, kLong - 3, 0xabcUL),
+      call_of("space and left", "%- *d", kLong - 1, 37),
+      call_of("long string padded", "%*s", kLong + 1000, kLongString.c_str()),
+      call_of("cut string", "%-*.*s", kLong, kLong - 1, kLongString.c_str()),
+      call_of("zero-padded string, its sign far inside", "%0*s", kLong + 10, kSignAtTheEnd.c_str()),
+      call_of("pointer", "%0*p", kLong, reinterpret_cast<void *>(0xabc123)),
+      call_of("long head", "%" + std::string(kLong, '0') + "+*.*ld", 200, 100, 5L),
+      call_of("long type", "%" + std::string(kLong, 'h') + "d", 12345),
+      call_of("long type, every stage of x", "%-# *.*" + std::string(kLong, 'h') + "lx", kLong - 1,
+              kLong - 6, 0xabcUL),
+      call_of("characters", "%*c|%-*c|%c", kLong, 'a', kLong, 0, 'z'),
+      call_of("percent", "%*%|%%|%", kLong),
       call_of("long literals", kLiteral + "%d" + kLiteral + "%s" + kLiteral, 7, "x"),
-      call_of("bare string", "%s|%s|%s", kLiteral.c_str(), "", static_cast<char *>(nullptr)),
+      call_of("bare strings", "%s|%s|%s", kLiteral.c_str(), "", static_cast<char *>(nullptr)),
+      // Refused for its width beyond an int: its precision of 3005 is never made either.
+      call_of("a width beyond an int after a long precision", "%44444444444.*5d", 300, 7),
+      call_of("a precision beyond an int", "%.*5d", INT_MIN, 7),
   };
 }
 
 struct Made {
   std::string bytes;
   int result;
+  int error;
   int heap_calls;  // mallocs, failed ones included, and frees
-  int live;
 };
 
-Made printed(const Call &call, Texts texts) {
+Made made_by(Member member, const Call &call) {
+  Sink sink;
   Made made{};
   const zu_test::Written written = zu_test::capture_stdout([&] {
     HeapRecorder heap;
-    made.result = call.print(texts);
+    errno = 0;
+    made.result = call.run(member, &sink);
+    made.error = errno;
     made.heap_calls = heap.allocations() + heap.frees();
-    made.live = heap.live_blocks();
   });
-  made.bytes = written.bytes;
-  return made;
-}
-
-Made stored(const Call &call) {
-  std::string buffer(16 * kShort, '\0');
-  Made made{};
-  {
-    HeapRecorder heap;
-    made.result = call.store(buffer.data(), buffer.size());
-    made.heap_calls = heap.allocations() + heap.frees();
-    made.live = heap.live_blocks();
+  const size_t length = made.result < 0 ? 0 : static_cast<size_t>(made.result);
+  switch (member) {
+    case Member::kPrintf: case Member::kVprintf: made.bytes = written.bytes; break;
+    case Member::kDprintf: case Member::kVdprintf: made.bytes = zu_test::file_contents(sink.fd); break;
+    case Member::kSnprintf: case Member::kVsnprintf: made.bytes = sink.buffer.substr(0, length); break;
+    default: made.bytes = sink.overflowed ? "more than the room" : sink.joined; break;
   }
-  made.bytes = buffer.substr(0, made.result < 0 ? 0 : static_cast<size_t>(made.result));
   return made;
 }
 
-Made written_to_fd(const Call &call) {
-  const int fd = memfd_create("zu_no_heap", 0);
-  Made made{};
-  {
-    HeapRecorder heap;
-    made.result = call.write(fd);
-    made.heap_calls = heap.allocations() + heap.frees();
-    made.live = heap.live_blocks();
-  }
-  made.bytes = zu_test::file_contents(fd);
-  close(fd);
-  return made;
+Made by_stages(const Call &call) {
+  std::string buffer(kRoom, '\0');
+  errno = 0;
+  const int result = call.by_stages(buffer.data(), kRoom);
+  const int error = errno;
+  return {buffer.substr(0, result < 0 ? 0 : static_cast<size_t>(result)), result, error, 0};
 }
 
-TEST(ShortWords, MakeNoHeapCallThroughPrintfSnprintfAndDprintf) {
-  for (const Call &call : words_at_the_bound()) {
-    // The same call with every text on the heap says what the bytes are.
-    const Made on_heap = printed(call, Texts::kHeapOnly);
-    ASSERT_GE(on_heap.result, 0) << call.what;
-    for (const Made &made : {printed(call, Texts::kRegion), stored(call), written_to_fd(call)}) {
-      EXPECT_EQ(made.bytes, on_heap.bytes) << call.what;
-      EXPECT_EQ(made.result, on_heap.result) << call.what;
-      EXPECT_EQ(made.heap_calls, 0) << call.what;
+TEST(ZuPrintfFamily, MakesNoHeapCallWhateverItsWords) {
+  for (const Call &call : calls()) {
+    const Made want = by_stages(call);
+    ASSERT_LT(want.bytes.size(), kRoom) << call.what;
+    for (Member member : kMembers) {
+      SCOPED_TRACE(testing::Message() << kNames[static_cast<int>(member)] << ", " << call.what);
+      const Made made = made_by(member, call);
+      EXPECT_EQ(made.bytes, want.bytes);
+      EXPECT_EQ(made.result, want.result);
+      EXPECT_EQ(made.error, want.error);
+      EXPECT_EQ(made.heap_calls, 0);
     }
   }
 }
 
-// A word whose texts outgrow the region takes them from the heap, gives them all back,
-// and makes what the heap alone makes.
-TEST(LongWords, TakeTheirTextsFromTheHeap) {
-  const int beyond = 2049;
-  const std::string long_string(beyond, 'x');
-  for (const Call &call : {call_of("long padding", "a%+*d|", beyond, 37),
-                           call_of("long precision", "b%.*x|", beyond, 255u),
-                           call_of("long string", "c%-5s|%d", long_string.c_str(), 5)}) {
-    const Made on_heap = printed(call, Texts::kHeapOnly);
-    for (const Made &made : {printed(call, Texts::kRegion), stored(call), written_to_fd(call)}) {
-      EXPECT_EQ(made.bytes, on_heap.bytes) << call.what;
-      EXPECT_EQ(made.result, on_heap.result) << call.what;
-      EXPECT_GT(made.result, beyond) << call.what;
-      EXPECT_GT(made.heap_calls, 0) << call.what;
-      EXPECT_EQ(made.live, 0) << call.what;
+// Its result is the one block it leaves, of exactly the bytes and their terminator; it
+// holds two at most at once, the growing block and the one it grows into, or the exact
+// copy: no text of a word besides them.
+TEST(ZuAsprintf, AllocatesItsResultAlone) {
+  for (const Call &call : calls()) {
+    SCOPED_TRACE(call.what);
+    const Made want = by_stages(call);
+    HeapRecorder heap;
+    char *text = nullptr;
+    errno = 0;
+    const int result = call.allocated(&text);
+    EXPECT_EQ(result, want.result);
+    EXPECT_LE(heap.peak_blocks(), 2);
+    if (result < 0) {
+      EXPECT_EQ(errno, want.error);
+      EXPECT_EQ(text, nullptr);
+      EXPECT_EQ(heap.live_blocks(), 0);
+      continue;
     }
+    EXPECT_EQ(heap.live_blocks(), 1);
+    EXPECT_EQ(heap.size_of_block(text), want.bytes.size() + 1);
+    EXPECT_EQ(std::string(text, want.bytes.size() + 1), want.bytes + '\0');
+    free(text);
   }
 }
 

@@ -7,7 +7,6 @@
 #include <errno.h>
 #include <gtest/gtest.h>
 #include <limits.h>
-#include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/mman.h>
@@ -15,9 +14,9 @@
 
 #include <string>
 
+#include "by_stages.h"
 #include "heap_recorder.h"
 #include "libzu.h"
-#include "zu_printf.h"
 #include "unchecked_formats.h"
 
 using testing::AssertionFailure;
@@ -34,16 +33,23 @@ struct Stored {
   int error;
   std::string text;
   int live_blocks;
+  int heap_calls;  // mallocs, failed ones included, and frees
 };
 
-template <typename... Args>
-Stored store(const char *format, Args... args) {
+// routine(buffer, 16, format, args...): zu_snprintf, or the stages into a buffer.
+template <typename Routine, typename... Args>
+Stored store_by(Routine routine, const char *format, Args... args) {
   HeapRecorder heap;
   char buffer[16];
   errno = 0;
-  const int result = zu_snprintf(buffer, sizeof buffer, format, args...);
+  const int result = routine(buffer, sizeof buffer, format, args...);
   const int error = errno;
-  return {result, error, buffer, heap.live_blocks()};
+  return {result, error, buffer, heap.live_blocks(), heap.allocations() + heap.frees()};
+}
+
+template <typename... Args>
+Stored store(const char *format, Args... args) {
+  return store_by(zu_snprintf, format, args...);
 }
 
 // The space flag takes the place of one pad character of a left-justified text: the width
@@ -106,44 +112,51 @@ AssertionResult asks_for(size_t bytes, const Call &call) {
   }
 }
 
-// zu_snprintf by the stages themselves, which make each text as a heap block.
-int store_by_stages(char *buffer, size_t n, const char *format, ...) {
-  va_list ap;
-  va_start(ap, format);
-  zu::detail::Output to_buffer{.put = zu::detail::put_in_buffer, .buffer = buffer, .capacity = n};
-  const int result = zu::detail::print_by_stages(&to_buffer, format, ap);
-  va_end(ap);
-  if (n > 0) buffer[to_buffer.stored] = '\0';
-  return result;
+// A field of INT_MAX is within the bound: the stages make the text it asks for, or would
+// if the allocation did not fail. A precision of INT_MAX on a string only cuts it.
+TEST(IntMax, AFieldOfIntMaxIsAccepted) {
+  char buffer[16];
+  const auto stores = [&](const char *format, int value) {
+    return [&buffer, format, value] {
+      return zu_test::stages_snprintf(buffer, sizeof buffer, format, value);
+    };
+  };
+  EXPECT_TRUE(asks_for(kLongestBlock, stores("%.2147483647d", 1)));
+  // The sign makes the text one byte longer than the precision.
+  EXPECT_TRUE(asks_for(kLongestBlock, stores("%.2147483646d", -1)));
+  EXPECT_TRUE(asks_for(kLongestBlock, stores("%2147483647d", 1)));
+  EXPECT_EQ(store("%.2147483647s", "abc").text, "abc");
 }
 
-// A field of INT_MAX is within the bound: the text is INT_MAX bytes long. The family
-// counts it and stores what fits, with no heap call; the stages ask for its block, or
-// would make it if the allocation did not fail. A precision of INT_MAX on a string only
-// cuts it.
-TEST(IntMax, AFieldOfIntMaxIsAccepted) {
-  const struct {
-    const char *format;
-    int value;
-    const char *stored;
-  } cases[] = {
-      {"%.2147483647d", 1, "000000000000000"},
-      // The sign makes the text one byte longer than the precision.
-      {"%.2147483646d", -1, "-00000000000000"},
-      {"%2147483647d", 1, "               "},
-  };
-  for (const auto &c : cases) {
-    HeapRecorder heap;
-    const Stored stored = store(c.format, c.value);
-    EXPECT_EQ(stored.result, INT_MAX) << c.format << ": " << strerror(stored.error);
-    EXPECT_EQ(stored.text, c.stored) << c.format;
-    EXPECT_EQ(heap.allocations(), 0) << c.format;
-    char buffer[16];
-    EXPECT_TRUE(asks_for(kLongestBlock, [&] {
-      return store_by_stages(buffer, sizeof buffer, c.format, c.value);
-    })) << c.format;
+// The family makes what the stages make at the edge of an int too, and makes no heap call:
+// the result, what a small buffer holds of the bytes, and errno when the total passes an
+// int. The stages make each text, of up to 2 GiB.
+struct Edge {
+  const char *call;
+  Stored (*made)();
+  Stored (*by_stages)();
+};
+#define EDGE(...)                                                                 \
+  Edge{#__VA_ARGS__, [] { return store(__VA_ARGS__); },                           \
+       [] { return store_by(zu_test::stages_snprintf, __VA_ARGS__); }}
+
+TEST(IntMax, TheFamilyMakesWhatTheStagesMakeWithNoHeapCall) {
+  for (const Edge &edge : {
+           EDGE("%2147483647d", 1),
+           EDGE("%02147483647d", -1),
+           EDGE("%.2147483646d", -1),
+           EDGE("%-2147483647c", 0),
+           EDGE("%2147483647s", "abc"),
+           EDGE("%1073741824d%1073741824d", 1, 2),
+       }) {
+    const Stored made = edge.made();
+    const Stored want = edge.by_stages();
+    EXPECT_EQ(made.result, want.result) << edge.call;
+    EXPECT_EQ(made.text, want.text) << edge.call;
+    EXPECT_EQ(made.error, want.error) << edge.call;
+    EXPECT_EQ(made.live_blocks, 0) << edge.call;
+    EXPECT_EQ(made.heap_calls, 0) << edge.call;
   }
-  EXPECT_EQ(store("%.2147483647s", "abc").text, "abc");
 }
 
 // length bytes 'a' and a terminator, in address space: one mebibyte of a file in memory

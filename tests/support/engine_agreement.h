@@ -1,0 +1,331 @@
+// SPDX-License-Identifier: MIT
+// One call made by the engine behind the family (print_to) and by the stages
+// (print_by_stages, the language's definition), on every destination: the caller's
+// function, a buffer of no bytes, one of about half the output and one with room to spare,
+// the growing block, and a file, a write(2) a byte. The two must leave the same bytes, the
+// same result and the same errno in each. Every call must leave no block (zu_vasprintf its
+// string alone), hand the caller's function no empty piece and write one byte a write(2),
+// and the destinations of one engine must agree with one another: a buffer holds what fits
+// of the bytes handed to the caller's function, then a NUL, and nothing changes after it.
+//
+// For the tests and the printf fuzz target, which link the heap recorder and the write
+// counter of this support. No recorder may run around a comparison: it records each call.
+#ifndef ZU_TESTS_ENGINE_AGREEMENT_H
+#define ZU_TESTS_ENGINE_AGREEMENT_H
+
+#include <errno.h>
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <iterator>
+#include <string>
+
+#include "by_stages.h"
+#include "heap_recorder.h"
+#include "libzu.h"
+#include "stdout_capture.h"
+
+namespace zu_test {
+
+// errno before every call: no call sets it, so one that succeeds must leave it so.
+inline constexpr int kErrnoBefore = 4095;
+// The longest output also written to a file: each of its bytes is a write(2) of its own.
+inline constexpr size_t kLongestWritten = 4096;
+// The longest output compared. The caller's function gathers the pieces in room made before
+// the call, so that receiving them allocates nothing while the heap is recorded.
+inline constexpr size_t kLongestCompared = size_t{1} << 20;
+
+// What one call left in its destination (a buffer with the guard bytes after its n), its
+// result, and errno after it.
+struct Outcome {
+  std::string bytes;
+  int result = 0;
+  int error = 0;
+  bool operator==(const Outcome &) const = default;
+};
+
+struct Agreement {
+  std::string disagreement;  // the first way in which the engines differ; empty when none
+  Outcome made;              // what the stages handed the caller's function, also before a failure
+};
+
+namespace agreement {
+
+enum class Engine { kOnePass, kStages };
+
+constexpr size_t kGuardBytes = 8;
+constexpr char kGuard = '#';
+
+struct Pieces {
+  std::string joined;
+  bool empty_piece = false;
+  bool overflowed = false;
+
+  explicit Pieces(size_t room) { joined.reserve(room); }
+};
+
+inline int receive(void *context, const char *bytes, size_t count) {
+  auto *pieces = static_cast<Pieces *>(context);
+  if (count == 0) pieces->empty_piece = true;
+  if (pieces->joined.size() + count > pieces->joined.capacity()) {
+    pieces->overflowed = true;
+    return 0;
+  }
+  pieces->joined.append(bytes, count);
+  return 0;
+}
+
+inline int vcbprintf_by(Engine engine, Pieces *pieces, const char *format, va_list ap) {
+  if (engine == Engine::kOnePass) return zu_vcbprintf(receive, pieces, format, ap);
+  return stages_vcbprintf(receive, pieces, format, ap);
+}
+
+inline int vsnprintf_by(Engine engine, char *buf, size_t n, const char *format, va_list ap) {
+  if (engine == Engine::kOnePass) return zu_vsnprintf(buf, n, format, ap);
+  return stages_vsnprintf(buf, n, format, ap);
+}
+
+inline int vasprintf_by(Engine engine, char **out, const char *format, va_list ap) {
+  if (engine == Engine::kOnePass) return zu_vasprintf(out, format, ap);
+  return stages_vasprintf(out, format, ap);
+}
+
+inline int vdprintf_by(Engine engine, int fd, const char *format, va_list ap) {
+  if (engine == Engine::kOnePass) return zu_vdprintf(fd, format, ap);
+  return stages_vdprintf(fd, format, ap);
+}
+
+// A call's result and errno, and the blocks it left but the one it hands back in *kept.
+struct Recorded {
+  int result;
+  int error;
+  int live_blocks;
+};
+
+// call(list, &kept) with a copy of ap, errno set before it and the heap recorded.
+template <typename Call>
+Recorded recorded(va_list ap, const Call &call) {
+  va_list each;
+  va_copy(each, ap);
+  Recorded recorded{};
+  {
+    const HeapRecorder heap;
+    errno = kErrnoBefore;
+    const void *kept = nullptr;
+    recorded.result = call(each, &kept);
+    recorded.error = errno;
+    recorded.live_blocks = heap.live_blocks() - (kept != nullptr && heap.is_live(kept) ? 1 : 0);
+  }
+  va_end(each);
+  return recorded;
+}
+
+// One engine's calls of a format on every destination.
+struct Made {
+  Outcome called_back;  // the pieces handed to the caller's function, joined
+  Outcome counted;      // a buffer of no bytes
+  Outcome cut;          // a buffer of about half the bytes
+  Outcome stored;       // a buffer with room to spare
+  Outcome allocated;    // zu_vasprintf's string, empty on -1
+  Outcome written;      // a file, when the output is short enough
+  std::string fault;    // the first rule of a single call that one of them broke
+};
+
+// A buffer of n bytes and its guard after a call that stored what fits of bytes.
+inline std::string stored_form(const std::string &bytes, size_t n) {
+  std::string buffer(n + kGuardBytes, kGuard);
+  if (n == 0) return buffer;
+  const size_t fits = bytes.size() < n - 1 ? bytes.size() : n - 1;
+  buffer.replace(0, fits, bytes, 0, fits);
+  buffer[fits] = '\0';
+  return buffer;
+}
+
+inline size_t cut_size(size_t length) { return length / 2 + 1; }
+inline size_t roomy_size(size_t length) { return length + 1 + 64; }
+
+// What engine makes of the format on every destination. The buffers are sized after
+// length, the bytes the stages handed on, or for the stages themselves after their own.
+inline Made made_by(Engine engine, const char *format, va_list ap, const size_t *length) {
+  Made made;
+  const auto fault = [&made](bool broken, const char *what) {
+    if (broken && made.fault.empty()) made.fault = what;
+  };
+
+  Pieces pieces(length == nullptr ? kLongestCompared : *length + 1);
+  const Recorded by_callback = recorded(ap, [&](va_list each, const void **) {
+    return vcbprintf_by(engine, &pieces, format, each);
+  });
+  made.called_back = {pieces.joined, by_callback.result, by_callback.error};
+  fault(by_callback.live_blocks != 0, "the call to the caller's function left a block");
+  fault(pieces.empty_piece, "the caller's function was handed an empty piece");
+  fault(pieces.overflowed, "more bytes were handed on than the comparison holds");
+  const size_t bytes = length == nullptr ? pieces.joined.size() : *length;
+
+  const auto into_buffer = [&](size_t n, Outcome *outcome) {
+    std::string buffer(n + kGuardBytes, kGuard);
+    const Recorded stored = recorded(ap, [&](va_list each, const void **) {
+      return vsnprintf_by(engine, buffer.data(), n, format, each);
+    });
+    *outcome = {buffer, stored.result, stored.error};
+    fault(stored.live_blocks != 0, "a call into a buffer left a block");
+  };
+  into_buffer(0, &made.counted);
+  into_buffer(cut_size(bytes), &made.cut);
+  into_buffer(roomy_size(bytes), &made.stored);
+
+  char *const stale = reinterpret_cast<char *>(&made);
+  char *text = stale;
+  const Recorded by_block = recorded(ap, [&](va_list each, const void **kept) {
+    const int result = vasprintf_by(engine, &text, format, each);
+    *kept = text;
+    return result;
+  });
+  made.allocated = {"", by_block.result, by_block.error};
+  fault(by_block.live_blocks != 0, "zu_vasprintf left a block besides its string");
+  if (by_block.result < 0) {
+    fault(text != nullptr, "zu_vasprintf left a string on -1");
+  } else if (text == nullptr || text == stale) {
+    fault(true, "zu_vasprintf gave no string");
+  } else {
+    made.allocated.bytes.assign(text, static_cast<size_t>(by_block.result));
+    fault(text[by_block.result] != '\0', "zu_vasprintf's string is not terminated");
+    free(text);
+  }
+
+  if (bytes > kLongestWritten) return made;
+  const int fd = memfd_create("zu_engines", 0);
+  if (fd < 0) {
+    fault(true, "no file to write to");
+    return made;
+  }
+  int write_calls = 0;
+  int multi_byte_writes = 0;
+  const Recorded by_fd = recorded(ap, [&](va_list each, const void **) {
+    const WriteCounter counter(fd);
+    const int result = vdprintf_by(engine, fd, format, each);
+    write_calls = counter.write_calls();
+    multi_byte_writes = counter.multi_byte_writes();
+    return result;
+  });
+  made.written = {file_contents(fd), by_fd.result, by_fd.error};
+  close(fd);
+  fault(by_fd.live_blocks != 0, "a call to a file left a block");
+  fault(write_calls != static_cast<int>(made.written.bytes.size()) || multi_byte_writes != 0,
+        "a call to a file did not write one byte a write(2)");
+  return made;
+}
+
+// The bytes around the first at which text and other differ, shown with escapes.
+inline std::string shown(const std::string &text, const std::string &other) {
+  size_t first = 0;
+  while (first < text.size() && first < other.size() && text[first] == other[first]) first++;
+  const size_t from = first < 16 ? 0 : first - 16;
+  std::string out = "'";
+  if (from > 0) out += "...";
+  for (size_t i = from; i < text.size() && i < from + 64; i++) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 0x20 && byte < 0x7f && byte != '\\') {
+      out += static_cast<char>(byte);
+    } else {
+      char escaped[8];
+      snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+      out += escaped;
+    }
+  }
+  if (from + 64 < text.size()) out += "...";
+  return out + "' (" + std::to_string(text.size()) + " bytes)";
+}
+
+inline std::string described(const Outcome &outcome, const Outcome &other) {
+  return shown(outcome.bytes, other.bytes) + ", result " + std::to_string(outcome.result) +
+         ", errno " +
+         (outcome.error == kErrnoBefore ? std::string("untouched") : std::to_string(outcome.error));
+}
+
+struct Destination {
+  const char *name;
+  Outcome Made::*outcome;
+};
+
+constexpr Destination kDestinations[] = {
+    {"to the caller's function", &Made::called_back}, {"into no buffer", &Made::counted},
+    {"into a buffer that cuts it", &Made::cut},       {"into a roomy buffer", &Made::stored},
+    {"into the growing block", &Made::allocated},     {"to a file", &Made::written},
+};
+
+// Where the destinations of made disagree with the bytes it handed the caller's function;
+// empty when nowhere.
+inline std::string inconsistency(const Made &made, bool written) {
+  const Outcome &handed = made.called_back;
+  const size_t length = handed.bytes.size();
+  if (handed.result >= 0 && handed.result != static_cast<int>(length)) {
+    return "the result is not the number of bytes handed on";
+  }
+  if (handed.result >= 0 && handed.error != kErrnoBefore) return "a success changed errno";
+  const std::string expected[] = {
+      handed.bytes,
+      stored_form(handed.bytes, 0),
+      stored_form(handed.bytes, cut_size(length)),
+      stored_form(handed.bytes, roomy_size(length)),
+      handed.result < 0 ? std::string() : handed.bytes,
+      handed.bytes,
+  };
+  for (size_t i = 0; i < std::size(kDestinations); i++) {
+    if (!written && kDestinations[i].outcome == &Made::written) continue;
+    const Outcome &outcome = made.*kDestinations[i].outcome;
+    if (outcome.result != handed.result || outcome.error != handed.error ||
+        outcome.bytes != expected[i]) {
+      const Outcome from_pieces{expected[i], handed.result, handed.error};
+      return std::string(kDestinations[i].name) + ", " + described(outcome, from_pieces) +
+             ", where the pieces handed to the caller's function give " +
+             described(from_pieces, outcome);
+    }
+  }
+  return "";
+}
+
+}  // namespace agreement
+
+inline Agreement compare_engines_v(const char *format, va_list ap) {
+  using agreement::Engine;
+  using agreement::Made;
+  const Made stages = agreement::made_by(Engine::kStages, format, ap, nullptr);
+  const size_t length = stages.called_back.bytes.size();
+  const Made one_pass = agreement::made_by(Engine::kOnePass, format, ap, &length);
+  Agreement result{"", stages.called_back};
+  for (const agreement::Destination &destination : agreement::kDestinations) {
+    const auto &mine = one_pass.*destination.outcome;
+    const auto &theirs = stages.*destination.outcome;
+    if (mine == theirs) continue;
+    result.disagreement = std::string(destination.name) + ": the one-pass engine made " +
+                          agreement::described(mine, theirs) + ", the stages " +
+                          agreement::described(theirs, mine);
+    return result;
+  }
+  if (!stages.fault.empty()) {
+    result.disagreement = "the stages: " + stages.fault;
+  } else if (!one_pass.fault.empty()) {
+    result.disagreement = "the one-pass engine: " + one_pass.fault;
+  } else {
+    const std::string inconsistent =
+        agreement::inconsistency(stages, length <= kLongestWritten);
+    if (!inconsistent.empty()) result.disagreement = "both engines: " + inconsistent;
+  }
+  return result;
+}
+
+inline Agreement compare_engines(const char *format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  Agreement result = compare_engines_v(format, ap);
+  va_end(ap);
+  return result;
+}
+
+}  // namespace zu_test
+
+#endif
