@@ -98,10 +98,12 @@ inline int vdprintf_by(Engine engine, int fd, const char *format, va_list ap) {
   return stages_vdprintf(fd, format, ap);
 }
 
-// A call's result and errno, and the blocks it left but the one it hands back in *kept.
+// A call's result and errno, the heap calls it made, and the blocks it left but the one
+// it hands back in *kept.
 struct Recorded {
   int result;
   int error;
+  int heap_calls;
   int live_blocks;
 };
 
@@ -117,6 +119,7 @@ Recorded recorded(va_list ap, const Call &call) {
     const void *kept = nullptr;
     recorded.result = call(each, &kept);
     recorded.error = errno;
+    recorded.heap_calls = heap.allocations();
     recorded.live_blocks = heap.live_blocks() - (kept != nullptr && heap.is_live(kept) ? 1 : 0);
   }
   va_end(each);
@@ -161,6 +164,9 @@ inline Made made_by(Engine engine, const char *format, va_list ap, const size_t 
   });
   made.called_back = {pieces.joined, by_callback.result, by_callback.error};
   fault(by_callback.live_blocks != 0, "the call to the caller's function left a block");
+  // The one pass makes no heap call but zu_vasprintf's for its string.
+  const bool one_pass = engine == Engine::kOnePass;
+  fault(one_pass && by_callback.heap_calls != 0, "the call to the caller's function allocated");
   fault(pieces.empty_piece, "the caller's function was handed an empty piece");
   fault(pieces.overflowed, "more bytes were handed on than the comparison holds");
   const size_t bytes = length == nullptr ? pieces.joined.size() : *length;
@@ -172,6 +178,7 @@ inline Made made_by(Engine engine, const char *format, va_list ap, const size_t 
     });
     *outcome = {buffer, stored.result, stored.error};
     fault(stored.live_blocks != 0, "a call into a buffer left a block");
+    fault(one_pass && stored.heap_calls != 0, "a call into a buffer allocated");
   };
   into_buffer(0, &made.counted);
   into_buffer(cut_size(bytes), &made.cut);
@@ -214,6 +221,7 @@ inline Made made_by(Engine engine, const char *format, va_list ap, const size_t 
   made.written = {file_contents(fd), by_fd.result, by_fd.error};
   close(fd);
   fault(by_fd.live_blocks != 0, "a call to a file left a block");
+  fault(one_pass && by_fd.heap_calls != 0, "a call to a file allocated");
   fault(write_calls != static_cast<int>(made.written.bytes.size()) || multi_byte_writes != 0,
         "a call to a file did not write one byte a write(2)");
   return made;
