@@ -37,7 +37,8 @@ struct Routine {
 };
 
 // One call's format and arguments, given to each routine of the family: zu_printf,
-// zu_dprintf to a file of its own, zu_snprintf into a small buffer and zu_asprintf.
+// zu_dprintf and zu_writef each to a file of its own, zu_snprintf into a small buffer and
+// zu_asprintf.
 // errno is cleared before each call, so that it shows what the call set.
 class Family {
  public:
@@ -46,11 +47,12 @@ class Family {
       : Family(zu_test::Texts::kRegion, format, args...) {}
 
   // With Texts::kHeapOnly the driver of zu_printf, zu_dprintf and zu_snprintf keeps every
-  // text on the heap, and zu_asprintf, which has no such form, is left out.
+  // text on the heap, and zu_writef and zu_asprintf, which have no such form, are left out.
   template <typename... Args>
   Family(zu_test::Texts texts, const char *format, Args... args)
-      : fd_(memfd_create("zu_dprintf", 0)) {
+      : fd_(memfd_create("zu_dprintf", 0)), whole_fd_(memfd_create("zu_writef", 0)) {
     const int fd = fd_;
+    const int whole_fd = whole_fd_;
     routines_ = {
         {"zu_printf",
          [=] {
@@ -73,6 +75,11 @@ class Family {
          }},
     };
     if (texts == zu_test::Texts::kHeapOnly) return;
+    routines_.push_back({"zu_writef", [=] {
+                           errno = 0;
+                           const int result = zu_writef(whole_fd, format, args...);
+                           return Outcome{result, errno};
+                         }});
     routines_.push_back(
         {"zu_asprintf",
          [=] {
@@ -84,7 +91,10 @@ class Family {
            return outcome;
          }});
   }
-  ~Family() { close(fd_); }
+  ~Family() {
+    close(fd_);
+    close(whole_fd_);
+  }
   Family(const Family &) = delete;
   Family &operator=(const Family &) = delete;
 
@@ -92,6 +102,7 @@ class Family {
 
  private:
   int fd_;
+  int whole_fd_;
   std::vector<Routine> routines_;
 };
 
@@ -105,6 +116,8 @@ struct Refusal {
 
 TEST(ZuPrintfErrno, TellsARefusedWordFromAFieldOrALengthBeyondAnInt) {
   const Refusal refusals[] = {
+      // No format at all.
+      REFUSED(EINVAL, nullptr),
       // No conversion letter, or a letter the language does not convert.
       REFUSED(EINVAL, "ab%5"),
       REFUSED(EINVAL, "%5k"),

@@ -27,13 +27,15 @@ struct Call {
   std::function<int(Texts)> print;           // zu_printf, or its driver with the heap alone
   std::function<int(char *, size_t)> store;  // zu_snprintf
   std::function<int(int)> write;             // zu_dprintf
+  std::function<int(int)> write_whole;       // zu_writef
 };
 
 template <typename... Args>
 Call call_of(const std::string &what, const std::string &format, Args... args) {
   return {what, [=](Texts texts) { return zu_test::print_with(texts, format.c_str(), args...); },
           [=](char *buf, size_t n) { return zu_snprintf(buf, n, format.c_str(), args...); },
-          [=](int fd) { return zu_dprintf(fd, format.c_str(), args...); }};
+          [=](int fd) { return zu_dprintf(fd, format.c_str(), args...); },
+          [=](int fd) { return zu_writef(fd, format.c_str(), args...); }};
 }
 
 const std::string kShortString(kShort, 's');
@@ -96,12 +98,12 @@ Made stored(const Call &call) {
   return made;
 }
 
-Made written_to_fd(const Call &call) {
+Made written_to_fd(const std::function<int(int)> &write) {
   const int fd = memfd_create("zu_no_heap", 0);
   Made made{};
   {
     HeapRecorder heap;
-    made.result = call.write(fd);
+    made.result = write(fd);
     made.heap_calls = heap.allocations() + heap.frees();
     made.live = heap.live_blocks();
   }
@@ -110,12 +112,13 @@ Made written_to_fd(const Call &call) {
   return made;
 }
 
-TEST(ShortWords, MakeNoHeapCallThroughPrintfSnprintfAndDprintf) {
+TEST(ShortWords, MakeNoHeapCallThroughPrintfSnprintfDprintfAndWritef) {
   for (const Call &call : words_at_the_bound()) {
     // The same call with every text on the heap says what the bytes are.
     const Made on_heap = printed(call, Texts::kHeapOnly);
     ASSERT_GE(on_heap.result, 0) << call.what;
-    for (const Made &made : {printed(call, Texts::kRegion), stored(call), written_to_fd(call)}) {
+    for (const Made &made : {printed(call, Texts::kRegion), stored(call),
+                             written_to_fd(call.write), written_to_fd(call.write_whole)}) {
       EXPECT_EQ(made.bytes, on_heap.bytes) << call.what;
       EXPECT_EQ(made.result, on_heap.result) << call.what;
       EXPECT_EQ(made.heap_calls, 0) << call.what;
@@ -132,7 +135,8 @@ TEST(LongWords, TakeTheirTextsFromTheHeap) {
                            call_of("long precision", "b%.*x|", beyond, 255u),
                            call_of("long string", "c%-5s|%d", long_string.c_str(), 5)}) {
     const Made on_heap = printed(call, Texts::kHeapOnly);
-    for (const Made &made : {printed(call, Texts::kRegion), stored(call), written_to_fd(call)}) {
+    for (const Made &made : {printed(call, Texts::kRegion), stored(call),
+                             written_to_fd(call.write), written_to_fd(call.write_whole)}) {
       EXPECT_EQ(made.bytes, on_heap.bytes) << call.what;
       EXPECT_EQ(made.result, on_heap.result) << call.what;
       EXPECT_GT(made.result, beyond) << call.what;

@@ -5,7 +5,7 @@
 // A conversion word is cut off the format (next_word), split into its head and its type
 // (specifier), converted into a raw print (zu_convert), shaped by the flag pipeline
 // (zu_flag_transform) and handed to the call's destination (put_word): a file descriptor,
-// a bounded buffer, a growing block or a caller's function. The sections below follow a
+// a bounded buffer, a growing block, a caller's function or a buffer written whole. The sections below follow a
 // word in that order, each headed by the file that holds it; the driver comes last. Every stage that takes a print
 // owns it: it returns the same block or a new one, and frees the print when it returns null.
 //
@@ -15,6 +15,7 @@
 #ifndef ZU_PRINTF_H
 #define ZU_PRINTF_H
 
+#include <limits.h>
 #include <stdarg.h>
 
 #include "libzu.h"
@@ -125,18 +126,19 @@ template <typename Texts>
                              int *size) noexcept;
 
 // The destinations: put_to_fd.cpp, put_in_buffer.cpp, put_in_growing_block.cpp,
-// put_to_callback.cpp.
+// put_to_callback.cpp, put_in_write_buffer.cpp.
 
-// Where the words of one call go: a file descriptor, a bounded buffer, a growing block or
-// a caller's function. put takes the size bytes of a word's final text, NUL bytes
-// included, and returns false when it cannot (out of memory, a write failed, or the
-// caller's function stopped the call), errno telling why. The other fields belong to the
-// destination behind put; each routine of the family fills in those its put reads.
+// Where the words of one call go: a file descriptor, a bounded buffer, a growing block, a
+// caller's function, or a buffer written whole to a file descriptor. put takes the size
+// bytes of a word's final text, NUL bytes included, and returns false when it cannot (out
+// of memory, a write failed, or the caller's function stopped the call), errno telling
+// why. The other fields belong to the destination behind put; each routine of the family
+// fills in those its put reads.
 struct Output {
   bool (*put)(Output *out, const char *text, int size) noexcept = nullptr;
   int fd = -1;
   char *buffer = nullptr;
-  size_t capacity = 0;  // bytes that buffer can hold, its terminator's included
+  size_t capacity = 0;  // bytes that buffer can hold (a bounded buffer: its terminator's included)
   size_t stored = 0;    // bytes stored in buffer so far
   zu_put_function callback = nullptr;
   void *context = nullptr;  // handed to callback with every piece
@@ -155,6 +157,15 @@ bool put_in_buffer(Output *out, const char *text, int size) noexcept;
 bool put_in_growing_block(Output *out, const char *text, int size) noexcept;
 // To out->callback with out->context; false when it asks to stop.
 bool put_to_callback(Output *out, const char *text, int size) noexcept;
+
+// The buffer of zu_vwritef, on the call's stack: a text of up to PIPE_BUF bytes, which a
+// pipe takes whole or not at all, is written in one write(2).
+inline constexpr size_t kWriteBufferBytes = PIPE_BUF;
+// Into out->buffer, of out->capacity bytes; a full buffer is written to out->fd (see
+// write_all) when more bytes come, so that a call's text that fits is written once, at
+// the end, by its routine. False when that write fails, the bytes before it written and
+// the buffer emptied: nothing after a failed write is tried.
+bool put_in_write_buffer(Output *out, const char *text, int size) noexcept;
 
 // The driver: zu_printf.cpp.
 

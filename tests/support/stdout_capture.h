@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Captures what is written to file descriptor 1, byte for byte, and counts the write(2)
-// calls made on it by the code linked into the test binary (linked with
-// -Wl,--wrap=write).
+// calls made on it, or on another descriptor, by the code linked into the test binary
+// (linked with -Wl,--wrap=write).
 #ifndef ZU_TESTS_STDOUT_CAPTURE_H
 #define ZU_TESTS_STDOUT_CAPTURE_H
 
 #include <string>
+#include <vector>
 
 namespace zu_test {
 
@@ -36,6 +37,9 @@ class WriteCounter {
 
   int write_calls() const;
   int multi_byte_writes() const;  // those of them that asked for other than one byte
+  int short_writes() const;        // those that took fewer bytes than they asked to write
+  int interrupted_writes() const;  // those that failed with EINTR
+  std::vector<size_t> sizes() const;  // the bytes each asked to write, the first 256 of them
 };
 
 // What a call writes to file descriptor 1, and how.
