@@ -13,7 +13,8 @@
 std::vector<Outcomes> cpp_calls() {
   std::vector<Outcomes> outcomes;
 #define ROW(...) \
-  ZU_RECORD_CALL(outcomes, zu::printf, zu::dprintf, zu::snprintf, zu::asprintf, __VA_ARGS__);
+  ZU_RECORD_CALL(outcomes, zu::printf, zu::dprintf, zu::snprintf, zu::asprintf, zu::print, \
+                 zu::print, __VA_ARGS__);
 #include "accepted_calls.inc"
 #undef ROW
   return outcomes;
@@ -103,9 +104,13 @@ int main() {
     passed = same(kFormats[i], "dprintf", cpp[i].dprinted, c[i].dprinted) && passed;
     passed = same(kFormats[i], "snprintf", cpp[i].stored, c[i].stored) && passed;
     passed = same(kFormats[i], "asprintf", cpp[i].allocated, c[i].allocated) && passed;
+    passed = same(kFormats[i], "print", cpp[i].printed_whole, c[i].printed_whole) && passed;
+    passed = same(kFormats[i], "print to fd", cpp[i].written_whole, c[i].written_whole) && passed;
     // The destinations agree among themselves, and a correct format never fails.
     passed = cpp[i].printed.result >= 0 && cpp[i].printed == cpp[i].dprinted &&
-             cpp[i].printed == cpp[i].stored && cpp[i].printed == cpp[i].allocated && passed;
+             cpp[i].printed == cpp[i].stored && cpp[i].printed == cpp[i].allocated &&
+             cpp[i].printed == cpp[i].printed_whole && cpp[i].printed == cpp[i].written_whole &&
+             passed;
   }
   const std::vector<Formatted> formatted = formatted_calls();
   passed = passed && formatted.size() == cpp.size();
