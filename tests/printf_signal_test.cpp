@@ -32,6 +32,20 @@ constexpr int kSignals = 4000;
 constexpr int kLongLineEvery = 8;
 constexpr size_t kAltStackBytes = 16 * 1024;
 constexpr unsigned char kPaint = 0xa5;
+// What the handler must leave of that stack: a quarter. AddressSanitizer's build, its frames
+// unoptimised and its arrays between redzones, takes some 3 KiB more: 2 KiB.
+#if defined(__SANITIZE_ADDRESS__)
+#define ZU_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZU_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifdef ZU_ADDRESS_SANITIZER
+constexpr size_t kStackToSpare = 2 * 1024;
+#else
+constexpr size_t kStackToSpare = kAltStackBytes / 4;
+#endif
 
 // What the handler formats: every conversion, flags, stars, and a string of 200 bytes,
 // each word well within the bound of a short word.
@@ -218,9 +232,8 @@ TEST_F(ZuPrintfInASignalHandler, RunsOnAnAlternateStackOf16KiB) {
   }
   const size_t used = kAltStackBytes - untouched;
   RecordProperty("alternate_stack_bytes_used", static_cast<int>(used));
-  // The kernel's frame, the handler's and the deepest call, zu_writef with its buffer: a
-  // quarter of the stack to spare.
-  EXPECT_LE(used, kAltStackBytes * 3 / 4);
+  // The kernel's frame, the handler's and the deepest call, zu_writef with its buffer.
+  EXPECT_LE(used, kAltStackBytes - kStackToSpare);
   munmap(memory, kAltStackBytes);
 }
 

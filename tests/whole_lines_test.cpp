@@ -7,12 +7,13 @@
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
-#include <stdlib.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -22,6 +23,10 @@ namespace {
 
 constexpr int kWriters = 8;
 constexpr int kLinesEach = 2000;
+// Each sent once the one before has been handled, or its writer is done: so many that
+// they come all through the writing, and no more, so that the handlers never starve the
+// writers they interrupt.
+constexpr int kSignals = 1000;
 // A letter, six digits of the line's number, a space, the filler and the newline.
 constexpr int kFrame = 9;
 constexpr char kHandlerLetter = 'S';
@@ -41,6 +46,7 @@ struct HandlerLines {
   int fd;
   char filler[PIPE_BUF];
   std::atomic<int> next_seq;
+  std::atomic<int> handled;
   std::atomic<int> wrong;
 };
 
@@ -54,71 +60,77 @@ void write_a_line(int) {
   if (zu_writef(handler_lines.fd, "%c%06d %s\n", kHandlerLetter, seq, tail) != length) {
     handler_lines.wrong.fetch_add(1);
   }
+  handler_lines.handled.fetch_add(1);
 }
 
 // Reads the pipe to its end and checks every line: a writer's letter, its number, its
-// length, its filler. The first fault is kept.
+// length, its filler. The first fault is kept. It allocates nothing while it reads: a
+// handler may have interrupted a writer that holds the allocator's lock, and that handler
+// waits in its write(2) until the reader makes room.
 class LineReader {
  public:
-  explicit LineReader(int fd) : fd_(fd), next_seq_(kWriters, 0) {}
-
-  void read_to_the_end() {
-    std::string pending;
-    std::vector<char> chunk(1 << 16);
-    for (;;) {
-      const ssize_t n = read(fd_, chunk.data(), chunk.size());
-      if (n <= 0) break;
-      pending.append(chunk.data(), static_cast<size_t>(n));
-      size_t start = 0;
-      for (size_t end; (end = pending.find('\n', start)) != std::string::npos; start = end + 1) {
-        check(pending.substr(start, end + 1 - start));
-      }
-      pending.erase(0, start);
-    }
-    if (!pending.empty()) fault("a line without its newline at the end");
+  explicit LineReader(int fd) : fd_(fd), next_seq_(kWriters, 0) {
+    chunk_.resize(kChunk);
+    pending_.reserve(kChunk + PIPE_BUF);
+    handler_seqs_.reserve(kSignals);
   }
 
-  const std::string &first_fault() const { return first_fault_; }
+  void read_to_the_end() {
+    for (;;) {
+      const ssize_t n = read(fd_, chunk_.data(), chunk_.size());
+      if (n <= 0) break;
+      pending_.append(chunk_.data(), static_cast<size_t>(n));
+      size_t start = 0;
+      for (size_t end; (end = pending_.find('\n', start)) != std::string::npos; start = end + 1) {
+        check(std::string_view(pending_).substr(start, end + 1 - start));
+      }
+      pending_.erase(0, start);
+    }
+    if (!pending_.empty()) fault("a line without its newline at the end", 0);
+  }
+
+  std::string first_fault() const { return first_fault_; }
   int lines_of(int writer) const { return next_seq_[static_cast<size_t>(writer)]; }
   const std::vector<int> &handler_seqs() const { return handler_seqs_; }
 
  private:
-  void check(const std::string &line) {
-    if (line.size() < kFrame || line[7] != ' ') return fault("a line cut or mixed: " + line.substr(0, 16));
+  static constexpr size_t kChunk = 1 << 16;
+
+  void check(std::string_view line) {
+    if (line.size() < kFrame || line[kFrame - 2] != ' ') return fault("a line cut or mixed", 0);
     const char letter = line[0];
-    const int seq = atoi(line.substr(1, 6).c_str());
+    int seq = 0;
+    for (size_t i = 1; i < kFrame - 2; i++) seq = seq * 10 + (line[i] - '0');
     const bool from_handler = letter == kHandlerLetter;
     const int writer = from_handler ? kWriters : letter - 'A';
-    if (!from_handler && (writer < 0 || writer >= kWriters)) return fault("no writer's letter");
+    if (!from_handler && (writer < 0 || writer >= kWriters)) return fault("no writer's letter", seq);
     if (static_cast<int>(line.size()) != length_of_line(writer, seq)) {
-      return fault(std::string(1, letter) + " line " + std::to_string(seq) + " of " +
-                   std::to_string(line.size()) + " bytes");
+      return fault("a line of another length", seq);
     }
     const char fill = from_handler ? kHandlerLetter : letter;
     if (line.find_first_not_of(fill, kFrame - 1) != line.size() - 1) {
-      return fault(std::string(1, letter) + " line " + std::to_string(seq) + " holds another's bytes");
+      return fault("a line that holds another's bytes", seq);
     }
     if (from_handler) {
-      handler_seqs_.push_back(seq);
+      if (handler_seqs_.size() < handler_seqs_.capacity()) handler_seqs_.push_back(seq);
       return;
     }
     // A thread's lines come in its order.
     int &expected = next_seq_[static_cast<size_t>(writer)];
-    if (seq != expected) {
-      return fault(std::string(1, letter) + " line " + std::to_string(seq) + " after " +
-                   std::to_string(expected - 1));
-    }
+    if (seq != expected) return fault("a line out of its thread's order", seq);
     expected++;
   }
 
-  void fault(const std::string &what) {
-    if (first_fault_.empty()) first_fault_ = what;
+  void fault(const char *what, int seq) {
+    if (first_fault_[0] == '\0') snprintf(first_fault_, sizeof first_fault_, "%s (%d)", what, seq);
   }
 
   int fd_;
   std::vector<int> next_seq_;
+  std::vector<char> chunk_;
+  std::string pending_;
   std::vector<int> handler_seqs_;
-  std::string first_fault_;
+  char first_fault_[128] = "";
 };
 
 TEST(ZuWritef, LinesFromEightThreadsAndASignalHandlerArriveWhole) {
@@ -128,6 +140,7 @@ TEST(ZuWritef, LinesFromEightThreadsAndASignalHandlerArriveWhole) {
   for (char &c : handler_lines.filler) c = kHandlerLetter;
   handler_lines.filler[sizeof handler_lines.filler - 1] = '\0';
   handler_lines.next_seq = 0;
+  handler_lines.handled = 0;
   handler_lines.wrong = 0;
   // Without SA_RESTART: a writer waiting for room in the pipe is interrupted (EINTR).
   struct sigaction action {};
@@ -139,7 +152,7 @@ TEST(ZuWritef, LinesFromEightThreadsAndASignalHandlerArriveWhole) {
   LineReader reader(ends[0]);
   std::thread reading([&] { reader.read_to_the_end(); });
   std::atomic<int> wrong{0};
-  std::atomic<int> writing{kWriters};
+  std::atomic<bool> done[kWriters] = {};
   std::vector<std::thread> writers;
   for (int writer = 0; writer < kWriters; writer++) {
     writers.emplace_back([&, writer] {
@@ -151,13 +164,15 @@ TEST(ZuWritef, LinesFromEightThreadsAndASignalHandlerArriveWhole) {
           wrong++;
         }
       }
-      writing--;
+      done[writer] = true;
     });
   }
-  // The signals go to the writers in turn, as long as any is writing.
-  for (int i = 0; writing.load() > 0; i++) {
-    pthread_kill(writers[static_cast<size_t>(i % kWriters)].native_handle(), SIGUSR2);
-    sched_yield();
+  // The signals go to the writers in turn.
+  for (int i = 0; i < kSignals; i++) {
+    const int writer = i % kWriters;
+    const int handled = handler_lines.handled.load();
+    pthread_kill(writers[static_cast<size_t>(writer)].native_handle(), SIGUSR2);
+    while (handler_lines.handled.load() == handled && !done[writer].load()) sched_yield();
   }
   for (std::thread &writer : writers) writer.join();
   sigaction(SIGUSR2, &previous, nullptr);
