@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <string.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -34,6 +35,12 @@ namespace {
 constexpr char kFormat[] = "key=%s, n=%3d\n";
 const std::string kText = "key=abc, n= 42\n";
 
+std::string pattern(size_t size) {
+  std::string text(size, '\0');
+  for (size_t i = 0; i < size; i++) text[i] = static_cast<char>('A' + i % 61);
+  return text;
+}
+
 // What a zu_dprintf, zu_writef or zu_printf call on a failing descriptor did.
 struct Attempt {
   int result;
@@ -42,9 +49,11 @@ struct Attempt {
   int live_blocks;
 };
 
-Attempt attempt_of(int fd, const std::function<int()> &call) {
+// With take_at_most 0 or more, each write(2) on fd takes at most that many bytes.
+Attempt attempt_of(int fd, const std::function<int()> &call, long take_at_most = -1) {
   HeapRecorder heap;
-  const WriteCounter counter(fd);
+  WriteCounter counter(fd);
+  if (take_at_most >= 0) counter.take_at_most(static_cast<size_t>(take_at_most));
   errno = 0;
   const int result = call();
   const int error = errno;
@@ -59,11 +68,11 @@ const char *name_of(Routine routine) {
   return routine == Routine::kDprintf ? "zu_dprintf" : "zu_writef";
 }
 
-Attempt call_to(Routine routine, int fd) {
+Attempt call_to(Routine routine, int fd, long take_at_most = -1) {
   if (routine == Routine::kWritef) {
-    return attempt_of(fd, [fd] { return zu_writef(fd, kFormat, "abc", 42); });
+    return attempt_of(fd, [fd] { return zu_writef(fd, kFormat, "abc", 42); }, take_at_most);
   }
-  return attempt_of(fd, [fd] { return zu_dprintf(fd, kFormat, "abc", 42); });
+  return attempt_of(fd, [fd] { return zu_dprintf(fd, kFormat, "abc", 42); }, take_at_most);
 }
 
 // zu_printf with file descriptor 1 pointed at fd, or closed when fd is -1.
@@ -166,6 +175,31 @@ void expect_failed(const Attempt &attempt, int error, int bytes_before, const ch
   EXPECT_EQ(attempt.live_blocks, 0) << what;
   // The failing write is the last one: nothing more is tried.
   EXPECT_EQ(attempt.write_calls, bytes_before + 1) << what;
+}
+
+// At the seam itself: writes that take part of what they are asked to write, or nothing. A
+// short write is continued from where it stopped, so that no byte is lost or written twice;
+// one that takes nothing and reports no error ends the call with EIO, for nothing says that
+// another try would succeed.
+TEST(WriteFailure, ContinuesAShortWriteAndFailsOneThatTakesNothing) {
+  const std::string text = pattern(10240);
+  const int fd = memfd_create("zu_writef", 0);
+  ASSERT_GE(fd, 0);
+  const Attempt attempt =
+      attempt_of(fd, [&] { return zu_writef(fd, "%s", text.c_str()); }, 1000);
+  EXPECT_EQ(attempt.result, static_cast<int>(text.size()));
+  EXPECT_TRUE(zu_test::file_contents(fd) == text);
+  // Two buffers of 4,096 bytes in five writes each, the last 2,048 bytes in three.
+  EXPECT_EQ(attempt.write_calls, 13);
+  close(fd);
+  for (const Routine routine : kRoutines) {
+    SCOPED_TRACE(name_of(routine));
+    const int nothing_taken = memfd_create("zu_writef", 0);
+    ASSERT_GE(nothing_taken, 0);
+    expect_failed(call_to(routine, nothing_taken, 0), EIO, 0, "a write that takes nothing");
+    EXPECT_EQ(zu_test::file_contents(nothing_taken), "");
+    close(nothing_taken);
+  }
 }
 
 // zu_dprintf's failing write is the one after the bytes it wrote; zu_writef's is the one
@@ -376,12 +410,6 @@ bool made_again_after_each_disturbance(const Delivered &delivered, int undisturb
     EXPECT_EQ(delivered.short_writes, 0);
   }
   return (short_writes_expected ? delivered.short_writes : delivered.interrupted_writes) > 0;
-}
-
-std::string pattern(size_t size) {
-  std::string text(size, '\0');
-  for (size_t i = 0; i < size; i++) text[i] = static_cast<char>('A' + i % 61);
-  return text;
 }
 
 // The text is longer than the channel holds, so that the writer waits in its writes. On the

@@ -5,9 +5,10 @@
 // A conversion word is cut off the format (next_word), split into its head and its type
 // (specifier), converted into a raw print (zu_convert), shaped by the flag pipeline
 // (zu_flag_transform) and handed to the call's destination (put_word): a file descriptor,
-// a bounded buffer, a growing block, a caller's function or a buffer written whole. The sections below follow a
-// word in that order, each headed by the file that holds it; the driver comes last. Every stage that takes a print
-// owns it: it returns the same block or a new one, and frees the print when it returns null.
+// a bounded buffer, a growing block, a caller's function or a buffer written whole. The
+// sections below follow a word in that order, each headed by the file that holds it; the
+// driver comes last. Every stage that takes a print owns it: it returns the same block or
+// a new one, and frees the print when it returns null.
 //
 // Each stage that makes a text is one template over where its texts live (zu_texts.h):
 // the form without a Texts is its heap form, whose texts are blocks the caller frees; the
@@ -138,7 +139,7 @@ struct Output {
   bool (*put)(Output *out, const char *text, int size) noexcept = nullptr;
   int fd = -1;
   char *buffer = nullptr;
-  size_t capacity = 0;  // bytes that buffer can hold (a bounded buffer: its terminator's included)
+  size_t capacity = 0;  // bytes that buffer can hold, a bounded buffer's terminator included
   size_t stored = 0;    // bytes stored in buffer so far
   zu_put_function callback = nullptr;
   void *context = nullptr;  // handed to callback with every piece

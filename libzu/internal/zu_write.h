@@ -19,8 +19,11 @@ namespace zu::detail {
 // too, with EIO: nothing says that another try would ever succeed. Only write(2) and
 // errno: safe in a signal handler.
 inline bool write_all(int fd, const char *bytes, size_t n) noexcept {
-  while (n > 0) {
+  if (n == 0) return true;
+  for (;;) {
     const ssize_t written = write(fd, bytes, n);
+    // The usual case first, so that a write of one byte costs what it costs alone.
+    if (written == static_cast<ssize_t>(n)) return true;
     if (written > 0) {
       bytes += written;
       n -= static_cast<size_t>(written);
@@ -31,7 +34,6 @@ inline bool write_all(int fd, const char *bytes, size_t n) noexcept {
       return false;
     }
   }
-  return true;
 }
 
 // Writes the byte at byte to fd, with one write(2) call of length 1 unless a signal

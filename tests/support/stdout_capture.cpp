@@ -33,6 +33,8 @@ struct Counted {
   int multi_byte_writes;
   int short_writes;
   int interrupted_writes;
+  bool limited;  // each write takes at most `most` bytes; none, and fails nothing, for 0
+  size_t most;
   size_t sizes[kLoggedWrites];
 };
 
@@ -51,7 +53,8 @@ extern "C" ssize_t __wrap_write(int fd, const void *buffer, size_t count) {
     counted.write_calls++;
     if (count != 1) counted.multi_byte_writes++;
   }
-  const ssize_t written = __real_write(fd, buffer, count);
+  const size_t asked = counting && counted.limited && count > counted.most ? counted.most : count;
+  const ssize_t written = asked == 0 && count > 0 ? 0 : __real_write(fd, buffer, asked);
   // Read, never written: the caller sees the errno of the real call.
   if (counting && written >= 0 && static_cast<size_t>(written) < count) counted.short_writes++;
   if (counting && written < 0 && errno == EINTR) counted.interrupted_writes++;
@@ -102,6 +105,10 @@ WriteCounter::WriteCounter(int fd) {
 WriteCounter::~WriteCounter() { counted = Counted{}; }
 int WriteCounter::write_calls() const { return counted.write_calls; }
 int WriteCounter::multi_byte_writes() const { return counted.multi_byte_writes; }
+void WriteCounter::take_at_most(size_t bytes) {
+  counted.limited = true;
+  counted.most = bytes;
+}
 int WriteCounter::short_writes() const { return counted.short_writes; }
 int WriteCounter::interrupted_writes() const { return counted.interrupted_writes; }
 

@@ -26,14 +26,18 @@ class StdoutCapture {
   static long calls_so_far();     // write_calls() of the capture running now, or 0
 };
 
-// Counts the write(2) calls on one file descriptor from construction to destruction;
-// one counter at a time, beside any capture of file descriptor 1.
+// Counts the write(2) calls on one file descriptor from construction to destruction, and
+// can make them short; one counter at a time, beside any capture of file descriptor 1.
 class WriteCounter {
  public:
   explicit WriteCounter(int fd);
   ~WriteCounter();
   WriteCounter(const WriteCounter &) = delete;
   WriteCounter &operator=(const WriteCounter &) = delete;
+
+  // From now on each write(2) on the descriptor takes at most bytes of what it is asked to
+  // write, as a socket or a terminal may; with 0 it takes nothing and reports no error.
+  void take_at_most(size_t bytes);
 
   int write_calls() const;
   int multi_byte_writes() const;  // those of them that asked for other than one byte
