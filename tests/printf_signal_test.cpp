@@ -32,8 +32,9 @@ constexpr int kSignals = 4000;
 constexpr int kLongLineEvery = 8;
 constexpr size_t kAltStackBytes = 16 * 1024;
 constexpr unsigned char kPaint = 0xa5;
-// What the handler must leave of that stack: a quarter. AddressSanitizer's build, its frames
-// unoptimised and its arrays between redzones, takes some 3 KiB more: 2 KiB.
+// What the handler must leave of that stack untouched: a quarter; 2 KiB under
+// AddressSanitizer, whose build leaves its frames unoptimised and puts redzones between
+// their arrays, some 3 KiB more.
 #if defined(__SANITIZE_ADDRESS__)
 #define ZU_ADDRESS_SANITIZER 1
 #elif defined(__has_feature)
