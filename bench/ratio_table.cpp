@@ -77,6 +77,18 @@ void print_row(const Runs &runs, const char *figure, const char *numerator, cons
   printf(" %.3f | %s | %s |\n", a / b, goal, met(a / b) ? "yes" : "no");
 }
 
+void print_comparison_row(const Runs &runs, const char *figure, const char *numerator,
+                          const char *denominator, Quantity quantity) {
+  double a = 0;
+  double b = 0;
+  if (!start_row(runs, figure, numerator, denominator, quantity, "-", &a, &b)) return;
+  if (b == 0) {
+    printf(" n/a | - | - |\n");
+    return;
+  }
+  printf(" %.3f | - | - |\n", a / b);
+}
+
 void print_pair_row(const Runs &runs, const char *figure, const char *first, const char *second,
                     Quantity quantity, const char *goal, bool (*met)(double value)) {
   double a = 0;

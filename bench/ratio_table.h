@@ -29,6 +29,8 @@ struct Quantity {
 
 inline constexpr Quantity kMicroseconds = {
     [](const Measured &m) { return m.seconds_per_iteration * 1e6; }, "µs"};
+inline constexpr Quantity kMilliseconds = {
+    [](const Measured &m) { return m.seconds_per_iteration * 1e3; }, "ms"};
 inline constexpr Quantity kPerSecond = {
     [](const Measured &m) { return 1.0 / m.seconds_per_iteration; }, "/s"};
 
@@ -36,6 +38,11 @@ inline constexpr Quantity kPerSecond = {
 // the two was not measured, or the denominator is 0.
 void print_row(const Runs &runs, const char *figure, const char *numerator, const char *denominator,
                Quantity quantity, const char *goal, bool (*met)(double ratio));
+
+// Prints "| figure | numerator vs denominator | ratio | - | - |" for a ratio shown beside a
+// figure, with no goal of its own.
+void print_comparison_row(const Runs &runs, const char *figure, const char *numerator,
+                          const char *denominator, Quantity quantity);
 
 // Prints "| figure | first vs second | - | goal | met |" for two measurements that the goal
 // bounds each, where their ratio means nothing (both may be 0): met when both meet it.

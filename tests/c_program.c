@@ -22,13 +22,15 @@ int main(void) {
   free(line);
   free(number);
   if (zu_strcmp("abc", "abc") != 0) return 1;
-  /* The formatted-output family: " ok" made in memory, then written to 1. */
+  /* The formatted-output family: " ok" made in memory, then written to 1, a byte at a
+     time, and the newline with the whole text at once. */
   char buffer[4];
   char *ok = NULL;
   if (zu_snprintf(buffer, sizeof buffer, "%3s", "ok") != 3 || zu_asprintf(&ok, "%s", buffer) != 3)
     return 1;
-  zu_dprintf(1, "%s\n", ok);
+  const int written = zu_dprintf(1, "%s", ok) + zu_writef(1, "%c", '\n');
   free(ok);
+  if (written != 4) return 1;
   /* The caller's own destination: the bytes counted in pieces. */
   size_t counted = 0;
   if (zu_cbprintf(count_bytes, &counted, "%s|%d", "abc", 42) != 6 || counted != 6)

@@ -43,8 +43,9 @@ enum class By { kFamily, kStages };
 
 int accept_all(void * /*context*/, const char * /*bytes*/, size_t /*count*/) { return 0; }
 
-// One call's format and arguments, given to each routine: zu_printf, zu_dprintf to a file
-// of its own, zu_snprintf into a small buffer, zu_cbprintf and zu_asprintf, or the stages
+// One call's format and arguments, given to each routine: zu_printf, zu_dprintf and
+// zu_writef each to a file of its own, zu_snprintf into a small buffer, zu_cbprintf and
+// zu_asprintf, or the stages
 // to file descriptor 1, to the file and into the buffer. errno is cleared before each
 // call, so that it shows what the call set.
 class Family {
@@ -53,8 +54,10 @@ class Family {
   explicit Family(const char *format, Args... args) : Family(By::kFamily, format, args...) {}
 
   template <typename... Args>
-  Family(By by, const char *format, Args... args) : fd_(memfd_create("zu_dprintf", 0)) {
+  Family(By by, const char *format, Args... args)
+      : fd_(memfd_create("zu_dprintf", 0)), whole_fd_(memfd_create("zu_writef", 0)) {
     const int fd = fd_;
+    const int whole_fd = whole_fd_;
     const auto outcome_of = [](auto call) {
       return [call] {
         errno = 0;
@@ -78,6 +81,7 @@ class Family {
     routines_ = {
         {"zu_printf", outcome_of([=] { return zu_printf(format, args...); }), false},
         {"zu_dprintf", outcome_of([=] { return zu_dprintf(fd, format, args...); }), false},
+        {"zu_writef", outcome_of([=] { return zu_writef(whole_fd, format, args...); }), false},
         {"zu_snprintf", outcome_of([=] {
            char buffer[16];
            return zu_snprintf(buffer, sizeof buffer, format, args...);
@@ -97,7 +101,10 @@ class Family {
          true},
     };
   }
-  ~Family() { close(fd_); }
+  ~Family() {
+    close(fd_);
+    close(whole_fd_);
+  }
   Family(const Family &) = delete;
   Family &operator=(const Family &) = delete;
 
@@ -105,6 +112,7 @@ class Family {
 
  private:
   int fd_;
+  int whole_fd_;
   std::vector<Routine> routines_;
 };
 
@@ -118,6 +126,8 @@ struct Refusal {
 
 TEST(ZuPrintfErrno, TellsARefusedWordFromAFieldOrALengthBeyondAnInt) {
   const Refusal refusals[] = {
+      // No format at all.
+      REFUSED(EINVAL, nullptr),
       // No conversion letter, or a letter the language does not convert.
       REFUSED(EINVAL, "ab%5"),
       REFUSED(EINVAL, "%5k"),

@@ -8,6 +8,7 @@ int main(void) {
   char buffer[8];
   char *text = NULL;
   int result = zu_dprintf(2, "%s\n", 42);
+  result += zu_writef(2, "%s\n", 42);
   result += zu_snprintf(buffer, sizeof buffer, "%s\n", 42);
   result += zu_asprintf(&text, "%s\n", 42);
   free(text);

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
-// The family of zu_printf: zu_dprintf, zu_snprintf, zu_asprintf and zu_cbprintf make
-// exactly the bytes and the result of zu_printf, each in its own destination.
+// The family of zu_printf: zu_dprintf, zu_writef, zu_snprintf, zu_asprintf and zu_cbprintf
+// make exactly the bytes and the result of zu_printf, each in its own destination.
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <stdarg.h>
 #include <stdlib.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "heap_checks.h"
 #include "heap_copy.h"
@@ -25,30 +28,61 @@ using zu_test::StdoutCapture;
 
 namespace {
 
-// What zu_dprintf did to a file of its own, and to file descriptor 1.
+// What zu_dprintf or zu_writef did to a file of its own, and to file descriptor 1.
 struct Dprinted {
   std::string bytes;
   int result;
   int write_calls;
   int multi_byte_writes;
+  std::vector<size_t> write_sizes;  // the bytes each write(2) asked to write, in order
   int stdout_write_calls;
+  int allocations;
+  int live_blocks;
 };
 
-// zu_vdprintf of the list to a file of its own.
-Dprinted dprint_list(const char *format, va_list ap) {
+// zu_vdprintf or zu_vwritef.
+using WriteList = int (*)(int fd, const char *format, va_list ap) noexcept;
+
+// The routine's call with the list, to a file of its own.
+Dprinted dprint_list(WriteList routine, const char *format, va_list ap) {
   const int fd = memfd_create("zu_dprintf", 0);
   Dprinted printed{};
   {
     const StdoutCapture on_stdout;
     const zu_test::WriteCounter counter(fd);
-    printed.result = zu_vdprintf(fd, format, ap);
+    {
+      const HeapRecorder heap;
+      printed.result = routine(fd, format, ap);
+      printed.allocations = heap.allocations();
+      printed.live_blocks = heap.live_blocks();
+    }
     printed.write_calls = counter.write_calls();
     printed.multi_byte_writes = counter.multi_byte_writes();
+    printed.write_sizes = counter.sizes();
     printed.stdout_write_calls = on_stdout.write_calls();
   }
   printed.bytes = zu_test::file_contents(fd);
   close(fd);
   return printed;
+}
+
+Dprinted dprinted(WriteList routine, const char *format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  Dprinted printed = dprint_list(routine, format, ap);
+  va_end(ap);
+  return printed;
+}
+
+// The writes that zu_writef makes of a text of size bytes: as many whole buffers as it
+// fills, then the rest; none for an empty text.
+std::vector<size_t> whole_writes(size_t size) {
+  std::vector<size_t> sizes;
+  for (; size > zu::detail::kWriteBufferBytes; size -= zu::detail::kWriteBufferBytes) {
+    sizes.push_back(zu::detail::kWriteBufferBytes);
+  }
+  if (size > 0) sizes.push_back(size);
+  return sizes;
 }
 
 // zu_snprintf into a buffer of n bytes with guard bytes behind it: the result, and the
@@ -107,6 +141,7 @@ int call_back(void *context, const char *bytes, size_t count) {
 struct FamilyRun {
   zu_test::Printed printed;
   Dprinted to_fd;
+  Dprinted written_whole;
   Stored stored;
   int stored_allocations;
   int stored_live_blocks;
@@ -117,11 +152,13 @@ struct FamilyRun {
   int allocated_live_blocks;
 };
 
-// Whether zu_vdprintf, zu_vsnprintf, zu_vcbprintf and zu_vasprintf made what zu_vprintf
-// made of a call: the same bytes and result, one write(2) per byte to the descriptor and
-// none on 1, no empty piece handed to the caller's function and the allocations of
-// zu_vsnprintf, nothing left on the heap but zu_vasprintf's block of exactly result + 1
-// bytes, or no block and a null string when the call fails.
+// Whether zu_vdprintf, zu_vwritef, zu_vsnprintf, zu_vcbprintf and zu_vasprintf made what
+// zu_vprintf made of a call: the same bytes and result, one write(2) per byte to the
+// descriptor from zu_vdprintf and one for the whole text from zu_vwritef (the text of the
+// words before a failing one, after a failure), none on 1, no empty piece handed to the
+// caller's function, the allocations of zu_vsnprintf, nothing left on the heap but
+// zu_vasprintf's block of exactly result + 1 bytes, or no block and a null string when the
+// call fails.
 AssertionResult made_the_same(const FamilyRun &run) {
   // zu_vasprintf's string is taken first, so that no way out of here leaks it.
   const bool text_set = run.text != nullptr;
@@ -138,6 +175,21 @@ AssertionResult made_the_same(const FamilyRun &run) {
     return AssertionFailure() << "zu_vdprintf made " << to_fd.write_calls << " write calls ("
                               << to_fd.multi_byte_writes << " of more than a byte), "
                               << to_fd.stdout_write_calls << " on 1";
+  }
+  const Dprinted &whole = run.written_whole;
+  if (whole.bytes != printed.bytes || whole.result != printed.result) {
+    return AssertionFailure() << "zu_vwritef wrote '" << whole.bytes << "' and returned "
+                              << whole.result;
+  }
+  if (whole.write_sizes != whole_writes(whole.bytes.size()) || whole.stdout_write_calls != 0) {
+    return AssertionFailure() << "zu_vwritef made " << whole.write_calls << " write calls for "
+                              << whole.bytes.size() << " bytes, " << whole.stdout_write_calls
+                              << " on 1";
+  }
+  if (whole.allocations != run.stored_allocations || whole.live_blocks != 0) {
+    return AssertionFailure() << "zu_vwritef made " << whole.allocations
+                              << " allocations (zu_vsnprintf " << run.stored_allocations << "), "
+                              << whole.live_blocks << " left";
   }
   if (run.stored.result != printed.result) {
     return AssertionFailure() << "zu_vsnprintf returned " << run.stored.result;
@@ -190,7 +242,10 @@ AssertionResult family_agrees(const char *format, ...) {
   run.printed = {written.bytes, printed, written.write_calls, written.multi_byte_writes};
   va_end(each);
   va_copy(each, ap);
-  run.to_fd = dprint_list(format, each);
+  run.to_fd = dprint_list(zu_vdprintf, format, each);
+  va_end(each);
+  va_copy(each, ap);
+  run.written_whole = dprint_list(zu_vwritef, format, each);
   va_end(each);
   {
     const HeapRecorder heap;
@@ -249,6 +304,47 @@ TEST(ZuPrintfFamily, AgreesWithZuPrintfBeyondTheSharedLanguageAndOnFailure) {
   EXPECT_TRUE(family_agrees("%d%n", 1));
   EXPECT_TRUE(family_agrees("a%2147483648d", 1));
   EXPECT_TRUE(family_agrees("%.*d", INT_MAX, -5));
+}
+
+// A text of up to the buffer's size, which is at least PIPE_BUF, is one write(2), however
+// many words make it; a longer one is whole buffers, in order, then the rest. The bytes and
+// the result are zu_dprintf's.
+TEST(ZuWritef, WritesAsFewTimesAsItsBufferAllows) {
+  constexpr size_t kBuffer = zu::detail::kWriteBufferBytes;
+  static_assert(kBuffer >= PIPE_BUF);
+  const std::string buffer_of_text(kBuffer, 'b');
+  const std::string ten_kilobytes(10240, 't');
+  // Each a padded '%', which fetches nothing: five bytes.
+  const std::string short_words = zu_test::repeated("%5%", 2048);
+  struct Row {
+    const char *what;
+    std::function<Dprinted(WriteList)> call;
+    size_t size;
+  };
+  const Row rows[] = {
+      {"a short line", [](WriteList w) { return dprinted(w, "%s=%d\n", "key", 42); }, 7},
+      {"the buffer's size of literal text",
+       [&](WriteList w) { return dprinted(w, buffer_of_text.c_str()); }, kBuffer},
+      {"one byte more, in a word of its own",
+       [&](WriteList w) { return dprinted(w, "%s%c", buffer_of_text.c_str(), 'x'); }, kBuffer + 1},
+      {"10 KB in one %s", [&](WriteList w) { return dprinted(w, "%s", ten_kilobytes.c_str()); },
+       10240},
+      {"10 KB of short words", [&](WriteList w) { return dprinted(w, short_words.c_str()); },
+       10240},
+      {"10 KB of one padded word", [](WriteList w) { return dprinted(w, "%10240d", 7); }, 10240},
+      {"10 KB of a precision and a padded string",
+       [](WriteList w) { return dprinted(w, "%.10000d|%239s", 5, "x"); }, 10240},
+  };
+  for (const Row &row : rows) {
+    const Dprinted by_bytes = row.call(zu_vdprintf);
+    const Dprinted whole = row.call(zu_vwritef);
+    EXPECT_EQ(by_bytes.result, static_cast<int>(row.size)) << row.what;
+    EXPECT_EQ(whole.result, by_bytes.result) << row.what;
+    EXPECT_TRUE(whole.bytes == by_bytes.bytes) << row.what;
+    EXPECT_EQ(whole.write_calls, static_cast<int>((row.size + kBuffer - 1) / kBuffer)) << row.what;
+    EXPECT_EQ(whole.write_sizes, whole_writes(row.size)) << row.what;
+    EXPECT_EQ(whole.live_blocks, 0) << row.what;
+  }
 }
 
 TEST(ZuSnprintf, StoresAtMostNMinusOneBytesThenANul) {

@@ -24,12 +24,25 @@ using zu_test::HeapRecorder;
 
 namespace {
 
-enum class Member { kPrintf, kVprintf, kDprintf, kVdprintf, kSnprintf, kVsnprintf, kCbprintf, kVcbprintf };
-constexpr Member kMembers[] = {Member::kPrintf,   Member::kVprintf,   Member::kDprintf,
-                               Member::kVdprintf, Member::kSnprintf,  Member::kVsnprintf,
-                               Member::kCbprintf, Member::kVcbprintf};
+enum class Member {
+  kPrintf,
+  kVprintf,
+  kDprintf,
+  kVdprintf,
+  kWritef,
+  kVwritef,
+  kSnprintf,
+  kVsnprintf,
+  kCbprintf,
+  kVcbprintf
+};
+constexpr Member kMembers[] = {Member::kPrintf,   Member::kVprintf,  Member::kDprintf,
+                               Member::kVdprintf, Member::kWritef,   Member::kVwritef,
+                               Member::kSnprintf, Member::kVsnprintf, Member::kCbprintf,
+                               Member::kVcbprintf};
 constexpr const char *kNames[] = {"zu_printf",   "zu_vprintf",   "zu_dprintf",  "zu_vdprintf",
-                                  "zu_snprintf", "zu_vsnprintf", "zu_cbprintf", "zu_vcbprintf"};
+                                  "zu_writef",   "zu_vwritef",   "zu_snprintf", "zu_vsnprintf",
+                                  "zu_cbprintf", "zu_vcbprintf"};
 
 constexpr size_t kRoom = 1 << 16;
 
@@ -65,6 +78,7 @@ int by_list(Member member, Sink *sink, const char *format, ...) {
   switch (member) {
     case Member::kVprintf: result = zu_vprintf(format, ap); break;
     case Member::kVdprintf: result = zu_vdprintf(sink->fd, format, ap); break;
+    case Member::kVwritef: result = zu_vwritef(sink->fd, format, ap); break;
     case Member::kVsnprintf: result = zu_vsnprintf(sink->buffer.data(), kRoom, format, ap); break;
     default: result = zu_vcbprintf(receive, sink, format, ap); break;
   }
@@ -77,6 +91,7 @@ int by(Member member, Sink *sink, const char *format, Args... args) {
   switch (member) {
     case Member::kPrintf: return zu_printf(format, args...);
     case Member::kDprintf: return zu_dprintf(sink->fd, format, args...);
+    case Member::kWritef: return zu_writef(sink->fd, format, args...);
     case Member::kSnprintf: return zu_snprintf(sink->buffer.data(), kRoom, format, args...);
     case Member::kCbprintf: return zu_cbprintf(receive, sink, format, args...);
     default: return by_list(member, sink, format, args...);
@@ -149,7 +164,9 @@ Made made_by(Member member, const Call &call) {
   const size_t length = made.result < 0 ? 0 : static_cast<size_t>(made.result);
   switch (member) {
     case Member::kPrintf: case Member::kVprintf: made.bytes = written.bytes; break;
-    case Member::kDprintf: case Member::kVdprintf: made.bytes = zu_test::file_contents(sink.fd); break;
+    case Member::kDprintf: case Member::kVdprintf: case Member::kWritef: case Member::kVwritef:
+      made.bytes = zu_test::file_contents(sink.fd);
+      break;
     case Member::kSnprintf: case Member::kVsnprintf: made.bytes = sink.buffer.substr(0, length); break;
     default: made.bytes = sink.overflowed ? "more than the room" : sink.joined; break;
   }

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
-// zu_snprintf and zu_dprintf called from a signal handler that interrupts a flow busy in
-// malloc and free: every line exact, and no heap call from the handler, also on an
-// alternate signal stack of 16 KiB.
+// zu_snprintf, zu_dprintf and zu_writef called from a signal handler that interrupts a flow
+// busy in malloc and free: every line exact, and no heap call from the handler, also for
+// long words and on an alternate signal stack of 16 KiB.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
+#include <stdarg.h>
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
@@ -26,8 +27,26 @@ using zu_test::HandlerHeapCalls;
 namespace {
 
 constexpr int kSignals = 4000;
+// The handler of every eighth signal makes the long line too: through zu_dprintf, a write(2)
+// a byte, it costs some 3,600 system calls.
+constexpr int kLongLineEvery = 8;
 constexpr size_t kAltStackBytes = 16 * 1024;
 constexpr unsigned char kPaint = 0xa5;
+// What the handler must leave of that stack untouched: a quarter; 2 KiB under
+// AddressSanitizer, whose build leaves its frames unoptimised and puts redzones between
+// their arrays, some 3 KiB more.
+#if defined(__SANITIZE_ADDRESS__)
+#define ZU_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZU_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifdef ZU_ADDRESS_SANITIZER
+constexpr size_t kStackToSpare = 2 * 1024;
+#else
+constexpr size_t kStackToSpare = kAltStackBytes / 4;
+#endif
 
 // What the handler formats: every conversion, flags, stars, and a string of 200 bytes,
 // each word well within the bound of a short word.
@@ -35,29 +54,72 @@ constexpr unsigned char kPaint = 0xa5;
   "%s|%5d|%-10s|%08x|%#lx|%p|%+.3ld|%c|%%|%*d|%-*.*s|%u\n", kLongText, -42, "server", \
       0xbeefu, 0xcafeUL, reinterpret_cast<void *>(0x1234), 7L, 'z', 6, 99, 12, 3, "abcdef", 4000000000u
 
+// Long words, each far beyond that bound: a width of 1,000, a %s of 2 KB and a precision
+// of 600. The line stays within one buffer of zu_writef.
+#define ZU_LONG_SIGNAL_LINE "%1000d|%-10s|%.600x\n", -42, kTwoKilobytes, 0xbeefu
+
 const std::string kLongTextString(200, 't');
 const char *kLongText = kLongTextString.c_str();
+const std::string kTwoKilobytesString(2048, 'k');
+const char *kTwoKilobytes = kTwoKilobytesString.c_str();
+
+constexpr size_t kLineBytes = 4096;
+
+// A line as zu_snprintf makes it outside the handler.
+struct Line {
+  char text[kLineBytes];
+  int length;
+};
 
 struct Run {
-  char expected[512];
-  int expected_length;
+  Line expected;
+  Line expected_long;
+  // Where the handler stores its lines: here, not on the signal stack, which holds the
+  // calls.
+  char stored[kLineBytes];
   int fd;
   std::atomic<int> handled;
   std::atomic<int> wrong;
+  std::atomic<int> heap_calls;       // of the short words
+  std::atomic<int> long_heap_calls;  // of the long words
 };
 
 Run run;
 
-void handler(int) {
-  HandlerHeapCalls::enter();
-  char line[512];
-  const int stored = zu_snprintf(line, sizeof line, ZU_SIGNAL_LINE);
-  if (stored != run.expected_length ||
-      memcmp(line, run.expected, static_cast<size_t>(run.expected_length) + 1) != 0) {
-    run.wrong.fetch_add(1);
+// The wrong results of the line through zu_snprintf, then zu_dprintf and zu_writef to the
+// file; 0 when each made the expected line.
+ZU_PRINTF_LIKE(2, 3) int wrong_results(const Line &expected, const char *format, ...) {
+  int wrong = 0;
+  va_list ap;
+  va_start(ap, format);
+  va_list each;
+  va_copy(each, ap);
+  const int stored = zu_vsnprintf(run.stored, sizeof run.stored, format, each);
+  va_end(each);
+  if (stored != expected.length ||
+      memcmp(run.stored, expected.text, static_cast<size_t>(expected.length) + 1) != 0) {
+    wrong++;
   }
-  if (zu_dprintf(run.fd, ZU_SIGNAL_LINE) != run.expected_length) run.wrong.fetch_add(1);
+  va_copy(each, ap);
+  if (zu_vdprintf(run.fd, format, each) != expected.length) wrong++;
+  va_end(each);
+  if (zu_vwritef(run.fd, format, ap) != expected.length) wrong++;
+  va_end(ap);
+  return wrong;
+}
+
+void handler(int) {
+  const int before = HandlerHeapCalls::count();
+  HandlerHeapCalls::enter();
+  int wrong = wrong_results(run.expected, ZU_SIGNAL_LINE);
+  const int after_short_words = HandlerHeapCalls::count();
+  if (run.handled.load() % kLongLineEvery == 0) {
+    wrong += wrong_results(run.expected_long, ZU_LONG_SIGNAL_LINE);
+  }
   HandlerHeapCalls::leave();
+  run.heap_calls.fetch_add(after_short_words - before);
+  run.long_heap_calls.fetch_add(HandlerHeapCalls::count() - after_short_words);
+  run.wrong.fetch_add(wrong);
   run.handled.fetch_add(1);
 }
 
@@ -98,13 +160,18 @@ std::string read_back(const void *memory, size_t size) {
 class ZuPrintfInASignalHandler : public testing::Test {
  protected:
   void SetUp() override {
-    memset(run.expected, 0, sizeof run.expected);
-    run.expected_length = zu_snprintf(run.expected, sizeof run.expected, ZU_SIGNAL_LINE);
-    ASSERT_GT(run.expected_length, 200);
+    memset(&run.expected, 0, sizeof run.expected);
+    memset(&run.expected_long, 0, sizeof run.expected_long);
+    run.expected.length = zu_snprintf(run.expected.text, kLineBytes, ZU_SIGNAL_LINE);
+    ASSERT_GT(run.expected.length, 200);
+    run.expected_long.length = zu_snprintf(run.expected_long.text, kLineBytes, ZU_LONG_SIGNAL_LINE);
+    ASSERT_EQ(run.expected_long.length, 1000 + 1 + 2048 + 1 + 600 + 1);
     run.fd = memfd_create("zu_signal", 0);
     ASSERT_GE(run.fd, 0);
     run.handled = 0;
     run.wrong = 0;
+    run.heap_calls = 0;
+    run.long_heap_calls = 0;
   }
 
   void TearDown() override { close(run.fd); }
@@ -117,18 +184,26 @@ class ZuPrintfInASignalHandler : public testing::Test {
     sigemptyset(&action.sa_mask);
     struct sigaction previous {};
     ASSERT_EQ(sigaction(SIGUSR1, &action, &previous), 0);
-    const int heap_calls_before = HandlerHeapCalls::count();
     signal_while_allocating();
     sigaction(SIGUSR1, &previous, nullptr);
     EXPECT_EQ(run.handled.load(), kSignals);
     EXPECT_EQ(run.wrong.load(), 0);
-    EXPECT_EQ(HandlerHeapCalls::count(), heap_calls_before);
+    EXPECT_EQ(run.heap_calls.load(), 0) << "short words";
+    EXPECT_EQ(run.long_heap_calls.load(), 0) << "long words";
+    // Each signal's lines: the short one by zu_dprintf and by zu_writef, then the long one
+    // likewise where there is one.
+    const std::string line(run.expected.text, static_cast<size_t>(run.expected.length));
+    const std::string long_line(run.expected_long.text,
+                                static_cast<size_t>(run.expected_long.length));
     const std::string written = zu_test::file_contents(run.fd);
-    const std::string line(run.expected, static_cast<size_t>(run.expected_length));
-    ASSERT_EQ(written.size(), line.size() * kSignals);
-    for (size_t at = 0; at < written.size(); at += line.size()) {
-      ASSERT_EQ(written.compare(at, line.size(), line), 0) << "line " << at / line.size();
+    size_t at = 0;
+    for (int signal = 0; signal < kSignals; signal++) {
+      std::string lines = line + line;
+      if (signal % kLongLineEvery == 0) lines += long_line + long_line;
+      ASSERT_EQ(written.compare(at, lines.size(), lines), 0) << "signal " << signal;
+      at += lines.size();
     }
+    EXPECT_EQ(written.size(), at);
   }
 };
 
@@ -158,8 +233,8 @@ TEST_F(ZuPrintfInASignalHandler, RunsOnAnAlternateStackOf16KiB) {
   }
   const size_t used = kAltStackBytes - untouched;
   RecordProperty("alternate_stack_bytes_used", static_cast<int>(used));
-  // The kernel's frame, the handler's own line and the call: a quarter of the stack to spare.
-  EXPECT_LE(used, kAltStackBytes * 3 / 4);
+  // The kernel's frame, the handler's and the deepest call, zu_writef with its buffer.
+  EXPECT_LE(used, kAltStackBytes - kStackToSpare);
   munmap(memory, kAltStackBytes);
 }
 

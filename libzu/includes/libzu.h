@@ -117,6 +117,15 @@ int zu_vprintf(const char *string, va_list ap) ZU_NOEXCEPT ZU_PRINTF_LIKE(1, 0);
 int zu_dprintf(int fd, const char *format, ...) ZU_NOEXCEPT ZU_PRINTF_LIKE(2, 3);
 /* As zu_dprintf, with the arguments taken from ap. */
 int zu_vdprintf(int fd, const char *format, va_list ap) ZU_NOEXCEPT ZU_PRINTF_LIKE(2, 0);
+/* As zu_dprintf, with its bytes and result, but the whole text is made in a buffer of
+ * PIPE_BUF (4096) bytes on the call's stack and written with as few write(2) calls as it
+ * takes: a text of up to 4096 bytes in one, which a pipe never mixes with another writer's;
+ * a longer one in writes of 4096 bytes, in order. A short write is continued and an
+ * interrupted one made again. A failure leaves written the words before a refused one and
+ * what the writes before a failed one took; errno tells why, as for zu_dprintf. */
+int zu_writef(int fd, const char *format, ...) ZU_NOEXCEPT ZU_PRINTF_LIKE(2, 3);
+/* As zu_writef, with the arguments taken from ap. */
+int zu_vwritef(int fd, const char *format, va_list ap) ZU_NOEXCEPT ZU_PRINTF_LIKE(2, 0);
 /* Stores the bytes zu_printf would write in buf: at most n - 1 of them, then a NUL; when
  * n is 0 nothing is stored and buf may be null. Returns the length of the whole output,
  * or -1 when a conversion fails; then buf holds the words before the failing one, as far

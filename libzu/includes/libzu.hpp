@@ -4,6 +4,7 @@
 //   zu::printf("%-8s %+5ld\n", name, count);   // checked: a wrong format does not compile
 //   zu::printf(zu::runtime(text), value);      // a format known only at run time, unchecked
 //                                              // (text a const char * or a std::string)
+//   zu::print(2, "%s: %d\n", what, code);      // zu_writef: the line in one write(2)
 //
 // The check reads the format word by word as zu_printf reads it. It refuses, naming the
 // problem, a word that would make the call fail (e, f, g, n, no conversion letter, a width
@@ -366,6 +367,13 @@ inline int print_to(int fd, const char *format, ...) noexcept {
   va_end(ap);
   return length;
 }
+inline int write_whole(int fd, const char *format, ...) noexcept {
+  va_list ap;
+  va_start(ap, format);
+  const int length = zu_vwritef(fd, format, ap);
+  va_end(ap);
+  return length;
+}
 inline int store(char *buf, std::size_t n, const char *format, ...) noexcept {
   va_list ap;
   va_start(ap, format);
@@ -561,6 +569,19 @@ inline int printf(format_string<Args...> format, const Args &...args) noexcept {
 template <class... Args>
 inline int dprintf(int fd, format_string<Args...> format, const Args &...args) noexcept {
   return detail::print_to(fd, format.get(), detail::passed(args)...);
+}
+
+// As zu_writef to standard output, file descriptor 1: the call's text in as few write(2)
+// calls as it takes, one for up to 4096 bytes.
+template <class... Args>
+inline int print(format_string<Args...> format, const Args &...args) noexcept {
+  return detail::write_whole(1, format.get(), detail::passed(args)...);
+}
+
+// As zu_writef.
+template <class... Args>
+inline int print(int fd, format_string<Args...> format, const Args &...args) noexcept {
+  return detail::write_whole(fd, format.get(), detail::passed(args)...);
 }
 
 // As zu_snprintf.

@@ -18,6 +18,7 @@
 #define ZU_PRINTF_H
 
 #include <errno.h>
+#include <limits.h>
 #include <stdarg.h>
 #include <stddef.h>
 
@@ -86,18 +87,19 @@ char *zu_sharp_again(const char *s, char *print, const char *type) noexcept;
 [[nodiscard]] char *zu_space(const char *s, char *print, const char *type, int *size) noexcept;
 
 // The destinations: put_to_fd.cpp, put_in_buffer.cpp, put_in_growing_block.cpp,
-// put_to_callback.cpp.
+// put_to_callback.cpp, put_in_write_buffer.cpp.
 
-// Where the bytes of one call go: a file descriptor, a bounded buffer, a growing block or
-// a caller's function. put takes the next size bytes (size > 0, NUL bytes included) and
-// returns false when it cannot (out of memory, a write failed, or the caller's function
-// stopped the call), errno telling why. The other fields belong to the destination behind
-// put; each routine of the family fills in those its put reads.
+// Where the bytes of one call go: a file descriptor, a bounded buffer, a growing block, a
+// caller's function, or a buffer written whole to a file descriptor. put takes the next
+// size bytes (size > 0, NUL bytes included) and returns false when it cannot (out of
+// memory, a write failed, or the caller's function stopped the call), errno telling why.
+// The other fields belong to the destination behind put; each routine of the family fills
+// in those its put reads.
 struct Output {
   bool (*put)(Output *out, const char *text, int size) noexcept = nullptr;
   int fd = -1;
   char *buffer = nullptr;
-  size_t capacity = 0;  // bytes that buffer can hold, its terminator's included
+  size_t capacity = 0;  // bytes that buffer can hold, a bounded buffer's terminator included
   size_t stored = 0;    // bytes stored in buffer so far
   zu_put_function callback = nullptr;
   void *context = nullptr;  // handed to callback with every piece
@@ -113,6 +115,15 @@ bool put_in_buffer(Output *out, const char *text, int size) noexcept;
 bool put_in_growing_block(Output *out, const char *text, int size) noexcept;
 // To out->callback with out->context; false when it asks to stop.
 bool put_to_callback(Output *out, const char *text, int size) noexcept;
+
+// The buffer of zu_vwritef, on the call's stack: a text of up to PIPE_BUF bytes, which a
+// pipe takes whole or not at all, is written in one write(2).
+inline constexpr size_t kWriteBufferBytes = PIPE_BUF;
+// Into out->buffer, of out->capacity bytes; a full buffer is written to out->fd (see
+// write_all) when more bytes come, so that a call's text that fits is written once, at
+// the end, by its routine. False when that write fails, the bytes before it written and
+// the buffer emptied: nothing after a failed write is tried.
+bool put_in_write_buffer(Output *out, const char *text, int size) noexcept;
 
 // The drivers: print_to.cpp, and the stages' own in zu_printf.cpp.
 

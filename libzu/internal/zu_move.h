@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // zu_memmove in a form the compiler can inline. Its own file defines it from this, and the
 // engine calls this: it moves a few bytes at a time, dozens of times in one call, where a
-// call and a byte loop would cost more than the bytes.
+// call and a byte loop would cost more than the bytes. Beside it, the copy by which the
+// destinations store a text.
 #ifndef ZU_MOVE_H
 #define ZU_MOVE_H
 
 #include <stddef.h>
 #include <stdint.h>
+#include <string.h>
 
 namespace zu::detail {
 
@@ -76,6 +78,22 @@ inline void *move_bytes(void *dst, const void *src, size_t len) noexcept {
     store_word(to + len - kWord, tail);
   }
   return dst;
+}
+
+// The length from which store_text leaves a copy to memcpy.
+inline constexpr size_t kLongCopy = 64;
+
+// n bytes of text into a buffer that the text never overlaps (the format's, an argument's
+// or a text the engine made for the word, into the caller's buffer or the call's own), as
+// the destinations store what they are handed. A long text is left to the C library's
+// memcpy, a vector at a time; it is async-signal-safe (POSIX.1-2008, Technical Corrigendum
+// 2), as the engine must be. A short one is moved inline, for less than the call would cost.
+inline void store_text(char *to, const char *text, size_t n) noexcept {
+  if (n >= kLongCopy) {
+    memcpy(to, text, n);
+  } else {
+    move_bytes(to, text, n);
+  }
 }
 
 }  // namespace zu::detail

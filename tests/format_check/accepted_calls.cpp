@@ -16,7 +16,8 @@
 std::vector<Outcomes> cpp_calls() {
   std::vector<Outcomes> outcomes;
 #define ROW(...) \
-  ZU_RECORD_CALL(outcomes, zu::printf, zu::dprintf, zu::snprintf, zu::asprintf, __VA_ARGS__);
+  ZU_RECORD_CALL(outcomes, zu::printf, zu::dprintf, zu::snprintf, zu::asprintf, zu::print, \
+                 zu::print, __VA_ARGS__);
 #include "accepted_calls.inc"
 #undef ROW
   return outcomes;
@@ -108,6 +109,8 @@ bool all_give(const std::string &expected, const char *call, const Outcomes &mad
       {"dprintf", made.dprinted},
       {"snprintf", made.stored},
       {"asprintf", made.allocated},
+      {"print", made.printed_whole},
+      {"print to a file", made.written_whole},
       {"format", {static_cast<int>(by_format.size()), by_format}},
       {"format_to", {static_cast<int>(through_wrapper.size()), through_wrapper}}};
   bool passed = true;
@@ -141,7 +144,8 @@ bool string_calls_pass() {
 #define STRING_ROW(expected, ...)                                                           \
   {                                                                                         \
     std::vector<Outcomes> made;                                                             \
-    ZU_RECORD_CALL(made, zu::printf, zu::dprintf, zu::snprintf, zu::asprintf, __VA_ARGS__); \
+    ZU_RECORD_CALL(made, zu::printf, zu::dprintf, zu::snprintf, zu::asprintf, zu::print,    \
+                   zu::print, __VA_ARGS__);                                                 \
     passed = all_give(expected, #__VA_ARGS__, made.back(), zu::format(__VA_ARGS__),         \
                       logged(__VA_ARGS__)) &&                                               \
              passed;                                                                        \
@@ -209,9 +213,13 @@ int main() {
     passed = same(kFormats[i], "dprintf", cpp[i].dprinted, c[i].dprinted) && passed;
     passed = same(kFormats[i], "snprintf", cpp[i].stored, c[i].stored) && passed;
     passed = same(kFormats[i], "asprintf", cpp[i].allocated, c[i].allocated) && passed;
+    passed = same(kFormats[i], "print", cpp[i].printed_whole, c[i].printed_whole) && passed;
+    passed = same(kFormats[i], "print to fd", cpp[i].written_whole, c[i].written_whole) && passed;
     // The destinations agree among themselves, and a correct format never fails.
     passed = cpp[i].printed.result >= 0 && cpp[i].printed == cpp[i].dprinted &&
-             cpp[i].printed == cpp[i].stored && cpp[i].printed == cpp[i].allocated && passed;
+             cpp[i].printed == cpp[i].stored && cpp[i].printed == cpp[i].allocated &&
+             cpp[i].printed == cpp[i].printed_whole && cpp[i].printed == cpp[i].written_whole &&
+             passed;
   }
   const std::vector<Formatted> formatted = formatted_calls();
   passed = passed && formatted.size() == cpp.size();

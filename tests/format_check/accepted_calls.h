@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What each call of accepted_calls.inc gives: its result and its bytes, from each of the
-// four destinations of the family.
+// destinations of the family: standard output and a file, a byte at a time and the whole
+// text at once, a buffer and a new string.
 #ifndef ZU_FORMAT_CHECK_ACCEPTED_CALLS_H
 #define ZU_FORMAT_CHECK_ACCEPTED_CALLS_H
 
@@ -24,7 +25,7 @@ struct Outcome {
 };
 
 struct Outcomes {
-  Outcome printed, dprinted, stored, allocated;
+  Outcome printed, dprinted, stored, allocated, printed_whole, written_whole;
   bool operator==(const Outcomes &) const = default;
 };
 
@@ -80,12 +81,15 @@ Outcome allocated(Call call) {
   return outcome;
 }
 
-// One row of the table, made with the four routines given.
-#define ZU_RECORD_CALL(outcomes, printf_, dprintf_, snprintf_, asprintf_, ...)                \
-  outcomes.push_back(                                                                         \
-      {written_to_stdout([&] { return printf_(__VA_ARGS__); }),                               \
-       written_to_file([&](int fd) { return dprintf_(fd, __VA_ARGS__); }),                    \
-       stored_in_buffer([&](char *buf, size_t n) { return snprintf_(buf, n, __VA_ARGS__); }), \
-       allocated([&](char **out) { return asprintf_(out, __VA_ARGS__); })})
+// One row of the table, made with the routines given: print_ writes the whole text to
+// standard output, writef_ to a file descriptor.
+#define ZU_RECORD_CALL(outcomes, printf_, dprintf_, snprintf_, asprintf_, print_, writef_, ...) \
+  outcomes.push_back(                                                                           \
+      {written_to_stdout([&] { return printf_(__VA_ARGS__); }),                                 \
+       written_to_file([&](int fd) { return dprintf_(fd, __VA_ARGS__); }),                      \
+       stored_in_buffer([&](char *buf, size_t n) { return snprintf_(buf, n, __VA_ARGS__); }),   \
+       allocated([&](char **out) { return asprintf_(out, __VA_ARGS__); }),                      \
+       written_to_stdout([&] { return print_(__VA_ARGS__); }),                                  \
+       written_to_file([&](int fd) { return writef_(fd, __VA_ARGS__); })})
 
 #endif

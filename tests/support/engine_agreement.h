@@ -134,6 +134,7 @@ struct Made {
   Outcome stored;       // a buffer with room to spare
   Outcome allocated;    // zu_vasprintf's string, empty on -1
   Outcome written;      // a file, when the output is short enough
+  Outcome written_whole;  // the same by zu_vwritef; for the stages, their file's again
   std::string fault;    // the first rule of a single call that one of them broke
 };
 
@@ -224,6 +225,28 @@ inline Made made_by(Engine engine, const char *format, va_list ap, const size_t 
   fault(one_pass && by_fd.heap_calls != 0, "a call to a file allocated");
   fault(write_calls != static_cast<int>(made.written.bytes.size()) || multi_byte_writes != 0,
         "a call to a file did not write one byte a write(2)");
+  if (!one_pass) {
+    made.written_whole = made.written;
+    return made;
+  }
+  const int whole_fd = memfd_create("zu_engines_whole", 0);
+  if (whole_fd < 0) {
+    fault(true, "no file to write to");
+    return made;
+  }
+  const Recorded by_writef = recorded(ap, [&](va_list each, const void **) {
+    const WriteCounter counter(whole_fd);
+    const int result = zu_vwritef(whole_fd, format, each);
+    write_calls = counter.write_calls();
+    return result;
+  });
+  made.written_whole = {file_contents(whole_fd), by_writef.result, by_writef.error};
+  close(whole_fd);
+  fault(by_writef.live_blocks != 0 || by_writef.heap_calls != 0, "zu_vwritef allocated");
+  // Its text in writes of a whole buffer, the last one's rest after them.
+  const size_t whole = made.written_whole.bytes.size();
+  const size_t writes = (whole + zu::detail::kWriteBufferBytes - 1) / zu::detail::kWriteBufferBytes;
+  fault(write_calls != static_cast<int>(writes), "zu_vwritef made more writes than it needs");
   return made;
 }
 
@@ -263,6 +286,7 @@ constexpr Destination kDestinations[] = {
     {"to the caller's function", &Made::called_back}, {"into no buffer", &Made::counted},
     {"into a buffer that cuts it", &Made::cut},       {"into a roomy buffer", &Made::stored},
     {"into the growing block", &Made::allocated},     {"to a file", &Made::written},
+    {"to a file, written whole", &Made::written_whole},
 };
 
 // Where the destinations of made disagree with the bytes it handed the caller's function;
@@ -281,9 +305,12 @@ inline std::string inconsistency(const Made &made, bool written) {
       stored_form(handed.bytes, roomy_size(length)),
       handed.result < 0 ? std::string() : handed.bytes,
       handed.bytes,
+      handed.bytes,
   };
   for (size_t i = 0; i < std::size(kDestinations); i++) {
-    if (!written && kDestinations[i].outcome == &Made::written) continue;
+    const bool to_file = kDestinations[i].outcome == &Made::written ||
+                         kDestinations[i].outcome == &Made::written_whole;
+    if (!written && to_file) continue;
     const Outcome &outcome = made.*kDestinations[i].outcome;
     if (outcome.result != handed.result || outcome.error != handed.error ||
         outcome.bytes != expected[i]) {

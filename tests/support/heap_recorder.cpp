@@ -45,10 +45,34 @@ std::atomic<bool> handler_running{false};
 std::atomic<int> handler_heap_calls{0};
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
 
-void count_if_in_handler() {
-  if (handler_running.load(std::memory_order_relaxed)) {
-    handler_heap_calls.fetch_add(1, std::memory_order_relaxed);
+bool count_if_in_handler() {
+  if (!handler_running.load(std::memory_order_relaxed)) return false;
+  handler_heap_calls.fetch_add(1, std::memory_order_relaxed);
+  return true;
+}
+
+// What a handler allocates comes from here, never from the allocator that it may have
+// interrupted, where a second entry could deadlock or tear its lists: so a handler that
+// makes heap calls fails its count, and nothing else. Emptied when the next handler
+// enters; handlers do not nest. A block too large for what is left is refused.
+constexpr size_t kHandlerArenaBytes = 1 << 16;
+alignas(16) unsigned char handler_arena[kHandlerArenaBytes];
+size_t handler_arena_used = 0;
+
+void *take_from_handler_arena(size_t size) {
+  const size_t rounded = (size + 15) & ~size_t{15};
+  if (rounded > kHandlerArenaBytes - handler_arena_used) {
+    errno = ENOMEM;
+    return nullptr;
   }
+  void *block = handler_arena + handler_arena_used;
+  handler_arena_used += rounded;
+  return block;
+}
+
+bool in_handler_arena(const void *block) {
+  const auto *byte = static_cast<const unsigned char *>(block);
+  return byte >= handler_arena && byte < handler_arena + kHandlerArenaBytes;
 }
 
 // Counters only: the tables are large and need no clearing.
@@ -75,7 +99,7 @@ int find_live(const void *block) {
 }  // namespace
 
 extern "C" void *__wrap_malloc(size_t size) {
-  count_if_in_handler();
+  if (count_if_in_handler()) return take_from_handler_arena(size);
   if (!state.recording) return __real_malloc(size);
   const int index = state.allocations++;
   if (index < kMaxLogged) {
@@ -100,6 +124,7 @@ extern "C" void *__wrap_malloc(size_t size) {
 
 extern "C" void __wrap_free(void *block) {
   count_if_in_handler();
+  if (in_handler_arena(block)) return;
   const int i = block == nullptr ? -1 : find_live(block);
   if (i >= 0) {
     state.frees++;
@@ -142,7 +167,10 @@ size_t HeapRecorder::size_of_block(const void *block) const {
   return i < 0 ? 0 : state.live[i].size;
 }
 
-void HandlerHeapCalls::enter() { handler_running.store(true, std::memory_order_relaxed); }
+void HandlerHeapCalls::enter() {
+  handler_arena_used = 0;
+  handler_running.store(true, std::memory_order_relaxed);
+}
 void HandlerHeapCalls::leave() { handler_running.store(false, std::memory_order_relaxed); }
 int HandlerHeapCalls::count() { return handler_heap_calls.load(std::memory_order_relaxed); }
 

@@ -37,8 +37,9 @@ class HeapRecorder {
 };
 
 // Counts the mallocs and frees made between enter() and leave(), for a signal handler to
-// bracket its own work with: all three are async-signal-safe. The rest of the recorder is
-// not, and no recorder may run while the handler can.
+// bracket its own work with: all three are async-signal-safe, and so are the mallocs and
+// frees counted, which a fixed arena serves, never the allocator the handler interrupted.
+// The rest of the recorder is not, and no recorder may run while the handler can.
 struct HandlerHeapCalls {
   static void enter();
   static void leave();

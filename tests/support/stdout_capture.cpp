@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "stdout_capture.h"
 
+#include <errno.h>
 #include <stdio.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -21,14 +22,23 @@ struct State {
 
 State state;
 
+// The sizes of the first writes a counter sees: a fixed table, for the wrapper must not
+// allocate.
+constexpr int kLoggedWrites = 256;
+
 struct Counted {
   bool counting;
   int fd;  // any number, -1 too: a call may write to a descriptor that is not open
   int write_calls;
   int multi_byte_writes;
+  int short_writes;
+  int interrupted_writes;
+  bool limited;  // each write takes at most `most` bytes; none, and fails nothing, for 0
+  size_t most;
+  size_t sizes[kLoggedWrites];
 };
 
-Counted counted{false, -1, 0, 0};
+Counted counted{};
 
 }  // namespace
 
@@ -37,11 +47,18 @@ extern "C" ssize_t __wrap_write(int fd, const void *buffer, size_t count) {
     state.write_calls++;
     if (count != 1) state.multi_byte_writes++;
   }
-  if (counted.counting && fd == counted.fd) {
+  const bool counting = counted.counting && fd == counted.fd;
+  if (counting) {
+    if (counted.write_calls < kLoggedWrites) counted.sizes[counted.write_calls] = count;
     counted.write_calls++;
     if (count != 1) counted.multi_byte_writes++;
   }
-  return __real_write(fd, buffer, count);
+  const size_t asked = counting && counted.limited && count > counted.most ? counted.most : count;
+  const ssize_t written = asked == 0 && count > 0 ? 0 : __real_write(fd, buffer, asked);
+  // Read, never written: the caller sees the errno of the real call.
+  if (counting && written >= 0 && static_cast<size_t>(written) < count) counted.short_writes++;
+  if (counting && written < 0 && errno == EINTR) counted.interrupted_writes++;
+  return written;
 }
 
 namespace zu_test {
@@ -80,11 +97,24 @@ int StdoutCapture::multi_byte_writes() const { return state.multi_byte_writes; }
 
 WriteCounter::WriteCounter(int fd) {
   assert(!counted.counting);
-  counted = Counted{true, fd, 0, 0};
+  counted = Counted{};
+  counted.fd = fd;
+  counted.counting = true;
 }
 
-WriteCounter::~WriteCounter() { counted = Counted{false, -1, 0, 0}; }
+WriteCounter::~WriteCounter() { counted = Counted{}; }
 int WriteCounter::write_calls() const { return counted.write_calls; }
 int WriteCounter::multi_byte_writes() const { return counted.multi_byte_writes; }
+void WriteCounter::take_at_most(size_t bytes) {
+  counted.limited = true;
+  counted.most = bytes;
+}
+int WriteCounter::short_writes() const { return counted.short_writes; }
+int WriteCounter::interrupted_writes() const { return counted.interrupted_writes; }
+
+std::vector<size_t> WriteCounter::sizes() const {
+  const int logged = counted.write_calls < kLoggedWrites ? counted.write_calls : kLoggedWrites;
+  return std::vector<size_t>(counted.sizes, counted.sizes + logged);
+}
 
 }  // namespace zu_test

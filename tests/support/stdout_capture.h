@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Captures what is written to file descriptor 1, byte for byte, and counts the write(2)
-// calls made on it by the code linked into the test binary (linked with
-// -Wl,--wrap=write).
+// calls made on it, or on another descriptor, by the code linked into the test binary
+// (linked with -Wl,--wrap=write).
 #ifndef ZU_TESTS_STDOUT_CAPTURE_H
 #define ZU_TESTS_STDOUT_CAPTURE_H
 
 #include <string>
+#include <vector>
 
 namespace zu_test {
 
@@ -25,8 +26,8 @@ class StdoutCapture {
   static long calls_so_far();     // write_calls() of the capture running now, or 0
 };
 
-// Counts the write(2) calls on one file descriptor from construction to destruction;
-// one counter at a time, beside any capture of file descriptor 1.
+// Counts the write(2) calls on one file descriptor from construction to destruction, and
+// can make them short; one counter at a time, beside any capture of file descriptor 1.
 class WriteCounter {
  public:
   explicit WriteCounter(int fd);
@@ -34,8 +35,15 @@ class WriteCounter {
   WriteCounter(const WriteCounter &) = delete;
   WriteCounter &operator=(const WriteCounter &) = delete;
 
+  // From now on each write(2) on the descriptor takes at most bytes of what it is asked to
+  // write, as a socket or a terminal may; with 0 it takes nothing and reports no error.
+  void take_at_most(size_t bytes);
+
   int write_calls() const;
   int multi_byte_writes() const;  // those of them that asked for other than one byte
+  int short_writes() const;        // those that took fewer bytes than they asked to write
+  int interrupted_writes() const;  // those that failed with EINTR
+  std::vector<size_t> sizes() const;  // the bytes each asked to write, the first 256 of them
 };
 
 // What a call writes to file descriptor 1, and how.

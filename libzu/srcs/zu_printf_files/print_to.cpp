@@ -25,10 +25,9 @@ using Digits = char[24];
 
 // A word of at most this many bytes reaches the destination in one piece.
 constexpr size_t kPieceBytes = 256;
-// From these lengths on, bytes are copied by the C library's memcpy and runs of a pad
-// character made by its memset, a vector at a time; both are async-signal-safe
-// (POSIX.1-2008, Technical Corrigendum 2), as the engine must be.
-constexpr size_t kLongCopy = 64;
+// From this length on, a run of a pad character is made by the C library's memset, a
+// vector at a time; it is async-signal-safe (POSIX.1-2008, Technical Corrigendum 2), as
+// the engine must be.
 constexpr size_t kLongRun = 32;
 
 int overflow() noexcept {
@@ -36,16 +35,12 @@ int overflow() noexcept {
   return -1;
 }
 
-// Copies n bytes: a short run inline, for less than the call would cost, a long one by the
-// C library's memcpy, a vector at a time (async-signal-safe, POSIX.1-2008 TC2). The bytes
-// are the format's, an argument's or the engine's own: never the destination's.
+// A one-byte text, the commonest between two conversions, is stored at once.
 [[gnu::always_inline]] inline void copy_bytes(char *to, const char *from, size_t n) noexcept {
   if (n == 1) {
     to[0] = from[0];
-  } else if (n >= kLongCopy) {
-    memcpy(to, from, n);
   } else {
-    move_bytes(to, from, n);
+    store_text(to, from, n);
   }
 }
 
