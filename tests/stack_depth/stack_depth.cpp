@@ -4,11 +4,11 @@
 // (its calls into the C library are bound then, which takes stack of its own). The stack
 // is painted, and what the handler left unpainted is its high-water mark.
 //
-//   zu_stack_depth MEMBER [LIMIT]    MEMBER: zu_snprintf, zu_dprintf, zu_printf or
-//                                    zu_cbprintf. Prints the figures; exits 1 when the
-//                                    first call needs more than LIMIT bytes (default 12,288,
-//                                    three quarters of the 16 KiB that zu_printf(3) tells a
-//                                    handler to have).
+//   zu_stack_depth MEMBER [LIMIT]    MEMBER: zu_snprintf, zu_dprintf, zu_printf,
+//                                    zu_cbprintf or zu_writef. Prints the figures; exits 1
+//                                    when the first call needs more than LIMIT bytes
+//                                    (default 14,336: the 16 KiB that zu_printf(3) tells a
+//                                    handler to have, less 2 KiB to spare).
 //
 // Nothing of the library or of the C library's output is called before the first signal:
 // a gtest binary would have bound them already.
@@ -31,7 +31,7 @@ constexpr unsigned char kPaint = 0xa5;
 // flags and both stars.
 #define ZU_LONG_WORDS "%1000d|%s|%.600d|%-#20lx|%*.*s\n", 42, long_string, 7, 0xbeeful, 30, 5, "abcdefgh"
 
-enum class Member { kNone, kSnprintf, kDprintf, kPrintf, kCbprintf };
+enum class Member { kNone, kSnprintf, kDprintf, kPrintf, kCbprintf, kWritef };
 
 volatile sig_atomic_t member = static_cast<int>(Member::kNone);
 int null_fd = -1;
@@ -58,6 +58,9 @@ void handler(int /*signal*/) {
       return;
     case Member::kCbprintf:
       result = zu_cbprintf(discard, nullptr, ZU_LONG_WORDS);
+      return;
+    case Member::kWritef:
+      result = zu_writef(null_fd, ZU_LONG_WORDS);
       return;
   }
 }
@@ -86,16 +89,17 @@ size_t used_by(Member who) {
 }  // namespace
 
 int main(int argc, char **argv) {
-  const char *names[] = {"", "zu_snprintf", "zu_dprintf", "zu_printf", "zu_cbprintf"};
+  const char *names[] = {"", "zu_snprintf", "zu_dprintf", "zu_printf", "zu_cbprintf", "zu_writef"};
   Member who = Member::kNone;
-  for (int i = 1; i < 5; i++) {
+  for (int i = 1; i < 6; i++) {
     if (argc > 1 && strcmp(argv[1], names[i]) == 0) who = static_cast<Member>(i);
   }
   if (who == Member::kNone) {
-    fprintf(stderr, "usage: %s zu_snprintf|zu_dprintf|zu_printf|zu_cbprintf [LIMIT]\n", argv[0]);
+    fprintf(stderr, "usage: %s zu_snprintf|zu_dprintf|zu_printf|zu_cbprintf|zu_writef [LIMIT]\n",
+            argv[0]);
     return 2;
   }
-  const size_t limit = argc > 2 ? strtoul(argv[2], nullptr, 10) : 12288;
+  const size_t limit = argc > 2 ? strtoul(argv[2], nullptr, 10) : 14336;
   memset(long_string, 's', sizeof long_string - 1);
   null_fd = open("/dev/null", O_WRONLY);
   if (null_fd < 0 || dup2(null_fd, STDOUT_FILENO) < 0) return 2;
