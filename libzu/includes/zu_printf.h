@@ -78,8 +78,8 @@ int zu_expand_star(int nbr, char **string) noexcept;
 
 // The flag stages: '+', '#' and ' ' in zu_flag_prefixes.cpp.
 
-// prefix and print joined in one new block, as zu_concat_free(zu_strdup(prefix), print)
-// makes it; print is freed. Null when out of memory.
+// prefix and print joined in one new block, zu_concat_free(zu_strdup(prefix), print);
+// print is freed. Null when out of memory.
 [[nodiscard]] char *prefixed(const char *prefix, char *print) noexcept;
 [[nodiscard]] char *zu_plus(const char *s, char *print, const char *type) noexcept;
 [[nodiscard]] char *zu_sharp(const char *s, char *print, const char *type) noexcept;
