@@ -105,14 +105,14 @@ class BufferSink {
 // Every other destination takes its bytes through put, in pieces gathered here: a word of
 // at most kPieceBytes is handed on in one piece, a longer one in several, a long run of the
 // argument's own bytes as it lies. No piece is empty. A caller's function gets a piece for
-// each word; for the others a piece holds as many whole words as fit, which saves calls
-// and changes no byte.
+// each word (kPiecePerWord); for the others a piece holds as many whole words as fit,
+// which saves calls and changes no byte.
+template <bool kPiecePerWord>
 class PieceSink {
  public:
   // The gathered bytes are written before they are read: the buffer is not cleared.
   // cppcheck-suppress uninitMemberVar
-  PieceSink(Output *out, bool piece_per_word) noexcept
-      : out_(out), piece_per_word_(piece_per_word) {}
+  explicit PieceSink(Output *out) noexcept : out_(out) {}
   PieceSink(const PieceSink &) = delete;
   PieceSink &operator=(const PieceSink &) = delete;
 
@@ -126,7 +126,7 @@ class PieceSink {
     return true;
   }
   void stored(size_t size) noexcept { used_ += size; }
-  bool end_word() noexcept { return !piece_per_word_ || finish(); }
+  bool end_word() noexcept { return !kPiecePerWord || finish(); }
   // The word's size was checked against INT_MAX before its first byte: so is n.
   bool bytes(const char *text, size_t n) noexcept {
     if (n <= kPieceBytes - used_) {
@@ -165,7 +165,6 @@ class PieceSink {
 
  private:
   Output *out_;
-  bool piece_per_word_;
   size_t used_ = 0;
   char buffer_[kPieceBytes];
 };
@@ -610,16 +609,20 @@ Text plain_text(char letter, bool wide, va_list *ap, Digits &digits) noexcept {
   return {digits + first, sizeof digits - first};
 }
 
+// Most runs of text between two conversions are a space or a few bytes.
+constexpr size_t kRunBytesMeasuredInline = 8;
+
 // The length of the run of text at s, which is not NUL or '%': its first bytes one by
 // one, the rest by the C library's strchr, a vector at a time, and where the run is the
 // format's last, its strlen (both async-signal-safe, POSIX.1-2008 TC2).
 size_t run_length(const char *s) noexcept {
-  for (size_t i = 1; i < kRunBytesTestedInline; i++) {
+  for (size_t i = 1; i < kRunBytesMeasuredInline; i++) {
     if (!in_class(s[i], kTextChars)) return i;
   }
-  const char *rest = s + kRunBytesTestedInline;
+  const char *rest = s + kRunBytesMeasuredInline;
   const char *percent = strchr(rest, '%');
-  return kRunBytesTestedInline + (percent != nullptr ? static_cast<size_t>(percent - rest) : strlen(rest));
+  return kRunBytesMeasuredInline +
+         (percent != nullptr ? static_cast<size_t>(percent - rest) : strlen(rest));
 }
 
 // Hands on the size bytes of text as a word, its size added to *length: false when the
@@ -681,10 +684,9 @@ int words_in_one_pass(const char *cursor, va_list *ap, Sink &sink) noexcept {
 
 // The words, and then what the sink still holds: also when a word fails, so that the
 // words before it are handed on.
-template <typename Sink, typename... SinkArguments>
-int words_through(const char *cursor, va_list *ap, Output *out,
-                  SinkArguments... arguments) noexcept {
-  Sink sink(out, arguments...);
+template <typename Sink>
+int words_through(const char *cursor, va_list *ap, Output *out) noexcept {
+  Sink sink(out);
   const int length = words_in_one_pass(cursor, ap, sink);
   if (length < 0) {
     const int failure = errno;
@@ -696,7 +698,8 @@ int words_through(const char *cursor, va_list *ap, Output *out,
 
 int words_to_output(const char *cursor, va_list *ap, Output *out) noexcept {
   if (out->put == put_in_buffer) return words_through<BufferSink>(cursor, ap, out);
-  return words_through<PieceSink>(cursor, ap, out, out->put == put_to_callback);
+  if (out->put == put_to_callback) return words_through<PieceSink<true>>(cursor, ap, out);
+  return words_through<PieceSink<false>>(cursor, ap, out);
 }
 
 }  // namespace
