@@ -25,13 +25,4 @@ TEST(CharClass, EveryByteAsTheSearchOfItsString) {
   }
 }
 
-// The first byte of a text in a class is what zu_strchrset finds with the class string
-// first: the sign that zero padding moves, the letter of a '#' prefix.
-TEST(CharClass, FirstInClassFindsWhatStrchrsetFinds) {
-  constexpr zu::detail::CharClass kSigns = zu::detail::char_class("+-");
-  for (const char *text : {"", "00-37", "0+0-", "abc", "-", "000+", "\x80+"}) {
-    EXPECT_EQ(zu::detail::first_in_class(text, kSigns), zu_strchrset("+-", text)) << text;
-  }
-}
-
 }  // namespace

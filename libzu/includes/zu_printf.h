@@ -27,15 +27,6 @@
 
 namespace zu::detail {
 
-// The first byte of s that belongs to the class, before s's terminator; null when none
-// does.
-constexpr char *first_in_class(const char *s, const CharClass &chars) noexcept {
-  for (; *s != '\0'; s++) {
-    if (in_class(*s, chars)) return const_cast<char *>(s);
-  }
-  return nullptr;
-}
-
 // Cutting a word: zu_next_word.cpp.
 
 // The next word of the format as a new block, the cursor *string moved past it; null,
