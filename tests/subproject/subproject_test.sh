@@ -28,7 +28,9 @@ done
 if "$cmake" --build "$build" --target internal_header_probe >"$work/probe.log" 2>&1; then
   fail "the parent included a header of libzu's own"
 fi
-grep -q 'zu_move.h: No such file' "$work/probe.log" || fail "the probe failed otherwise: $(cat "$work/probe.log")"
+# (gcc: "zu_move.h: No such file or directory"; clang: "'zu_move.h' file not found")
+grep -Eq "zu_move.h'?(: No such file| file not found)" "$work/probe.log" ||
+  fail "the probe failed otherwise: $(cat "$work/probe.log")"
 
 # The parent's install holds its own files, and of libzu what its exported library needs:
 # libzu.a, the headers and the CMake package that its zu_parent::greeting names.
