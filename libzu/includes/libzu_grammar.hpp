@@ -53,8 +53,31 @@ constexpr int field_length(const char *s) noexcept {
   return j;
 }
 
-// The bytes of a run of text that length_of_word tests itself at run time.
-inline constexpr long kRunBytesTestedInline = 16;
+// The bytes of a run of text that length_of_run tests itself at run time: most runs
+// between two conversions are a space or a few bytes.
+inline constexpr long kRunBytesTestedInline = 8;
+
+// The length of the run of text at s, whose first byte is neither NUL nor '%': up to the
+// next '%' or the end of the format. Its first bytes are tested here, one by one. The rest
+// of a longer run is left at run time to the C library's strchr, a vector at a time, and
+// where the run is the format's last, to its strlen: both read nothing past the
+// terminator that their contracts do not allow (AddressSanitizer and valgrind check them
+// by those contracts), and both are async-signal-safe (POSIX.1-2008, Technical
+// Corrigendum 2), as the engine must be. (The builtin, not std::is_constant_evaluated,
+// which an unoptimised build emits as a function of the library's own.)
+constexpr long length_of_run(const char *s) noexcept {
+  for (long i = 1; i < kRunBytesTestedInline; i++) {
+    if (!in_class(s[i], kTextChars)) return i;
+  }
+  long i = kRunBytesTestedInline;
+  if (__builtin_is_constant_evaluated()) {
+    while (in_class(s[i], kTextChars)) i++;
+    return i;
+  }
+  const char *rest = s + i;
+  const char *percent = std::strchr(rest, '%');
+  return i + (percent != nullptr ? percent - rest : static_cast<long>(std::strlen(rest)));
+}
 
 // The flag characters that have an effect, one bit each; the apostrophe has none.
 enum : unsigned char {
@@ -103,19 +126,7 @@ constexpr int length_of_word(const char *s, PercentWord &parts) noexcept {
   if (s[0] == '\0') return 0;
   long i = 1;
   if (s[0] != '%') {
-    // Most runs of text between conversions are a few bytes: tested here, one by one. The
-    // rest of a longer run is left at run time to the C library's strcspn, which tests a
-    // vector at a time and reads nothing past the terminator that its contract does not
-    // allow (AddressSanitizer and valgrind check it by that contract). strcspn is
-    // async-signal-safe (POSIX.1-2008, Technical Corrigendum 2), as the engine must be.
-    while (i < kRunBytesTestedInline && in_class(s[i], kTextChars)) i++;
-    // (The builtin, not std::is_constant_evaluated, which an unoptimised build emits as a
-    // function of the library's own.)
-    if (i == kRunBytesTestedInline && !__builtin_is_constant_evaluated()) {
-      i += static_cast<long>(std::strcspn(s + i, "%"));
-    } else {
-      while (in_class(s[i], kTextChars)) i++;
-    }
+    i = length_of_run(s);
   } else {
     unsigned flags = 0;
     for (; in_class(s[i], kFlagChars); i++) {

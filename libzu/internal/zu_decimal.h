@@ -41,14 +41,20 @@ inline size_t digits_before(char *digits, size_t end, unsigned long magnitude) n
   return end;
 }
 
-// The decimal text of n, zu_itoa's, made at the end of digits: the offset where it begins.
-// itoa_in copies it into a text of its own, and the expansion of a star into the head.
+// The magnitude of n in unsigned arithmetic, where LONG_MIN's fits: n itself is never
+// negated.
+inline unsigned long magnitude_of(long n) noexcept {
+  const auto bits = static_cast<unsigned long>(n);
+  return n < 0 ? 0 - bits : bits;
+}
+
+// The decimal text of n, '-' in front when it is negative, written backwards so that its
+// last digit stands just before offset end of digits: the offset where it begins. zu_itoa
+// copies it into a text of its own; the engine hands on a plain %d from it.
 inline constexpr size_t kLongestDecimal = 20;  // a '-' and 19 digits
 static_assert(sizeof(long) <= 8, "more than 19 decimal digits");
-inline size_t decimal_of(long n, char (&digits)[kLongestDecimal]) noexcept {
-  // The magnitude in unsigned arithmetic, where LONG_MIN's fits: n itself is never negated.
-  const auto bits = static_cast<unsigned long>(n);
-  size_t first = digits_before(digits, kLongestDecimal, n < 0 ? 0 - bits : bits);
+inline size_t signed_digits_before(char *digits, size_t end, long n) noexcept {
+  size_t first = digits_before(digits, end, magnitude_of(n));
   if (n < 0) digits[--first] = '-';
   return first;
 }

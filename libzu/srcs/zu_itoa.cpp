@@ -6,6 +6,6 @@
 char *zu_itoa(long n) noexcept {
   // The text is made once, then a block of its length is taken and it is copied in.
   char digits[zu::detail::kLongestDecimal];
-  const size_t first = zu::detail::decimal_of(n, digits);
+  const size_t first = zu::detail::signed_digits_before(digits, sizeof digits, n);
   return zu::detail::text_of(digits + first, sizeof digits - first);
 }

@@ -54,8 +54,9 @@ int overflow() noexcept {
   }
 }
 
-// The two ways the bytes reach a destination. Each takes a word's pieces (begin_word, then
-// bytes, fill and byte), and is finished once its call ends or fails (finish).
+// The two ways the bytes reach a destination. Each gives a window where a word can be
+// stored whole (window_for, then stored), takes it in pieces where it cannot (bytes, fill
+// and byte), and is finished once its call ends or fails (finish).
 
 // A bounded buffer is stored into directly, as far as it has room before its terminator's
 // byte; what does not fit only counts.
@@ -71,8 +72,12 @@ class BufferSink {
     *window = size <= room() ? at_ : nullptr;
     return true;
   }
-  void stored(size_t size) noexcept { at_ += size; }
-  static bool end_word() noexcept { return true; }
+  void stored(size_t size) noexcept {
+    at_ += size;
+  }
+  static bool end_word() noexcept {
+    return true;
+  }
   bool bytes(const char *text, size_t n) noexcept {
     const size_t k = n < room() ? n : room();
     copy_bytes(at_, text, k);
@@ -95,7 +100,9 @@ class BufferSink {
   }
 
  private:
-  [[nodiscard]] size_t room() const noexcept { return static_cast<size_t>(end_ - at_); }
+  [[nodiscard]] size_t room() const noexcept {
+    return static_cast<size_t>(end_ - at_);
+  }
 
   Output *out_;
   char *at_;
@@ -125,8 +132,12 @@ class PieceSink {
     *window = buffer_ + used_;
     return true;
   }
-  void stored(size_t size) noexcept { used_ += size; }
-  bool end_word() noexcept { return !kPiecePerWord || finish(); }
+  void stored(size_t size) noexcept {
+    used_ += size;
+  }
+  bool end_word() noexcept {
+    return !kPiecePerWord || finish();
+  }
   // The word's size was checked against INT_MAX before its first byte: so is n.
   bool bytes(const char *text, size_t n) noexcept {
     if (n <= kPieceBytes - used_) {
@@ -186,7 +197,9 @@ struct Layout {
   [[nodiscard]] size_t size() const noexcept {
     return left_spaces + lead_size + zeros + body_size + right_spaces;
   }
-  void lead_with(char c) noexcept { lead[lead_size++] = c; }
+  void lead_with(char c) noexcept {
+    lead[lead_size++] = c;
+  }
 };
 
 // The word stored whole at to, which has room for it.
@@ -220,8 +233,7 @@ bool hand_on_in_pieces(Sink &pieces, const Layout &word) noexcept {
 }
 
 template <typename Sink>
-[[gnu::always_inline]] inline bool hand_on(Sink &sink, const Layout &word,
-                                           size_t size) noexcept {
+[[gnu::always_inline]] inline bool hand_on(Sink &sink, const Layout &word, size_t size) noexcept {
   char *window = nullptr;
   if (!sink.window_for(size, &window)) return false;
   if (window == nullptr) return hand_on_in_pieces(sink, word) && sink.end_word();
@@ -232,8 +244,7 @@ template <typename Sink>
 
 // The size bytes of text handed on, as a word of their own.
 template <typename Sink>
-[[gnu::always_inline]] inline bool hand_on(Sink &sink, const char *text,
-                                           size_t size) noexcept {
+[[gnu::always_inline]] inline bool hand_on(Sink &sink, const char *text, size_t size) noexcept {
   char *window = nullptr;
   if (!sink.window_for(size, &window)) return false;
   if (window == nullptr) return sink.bytes(text, size) && sink.end_word();
@@ -244,17 +255,18 @@ template <typename Sink>
 
 // The fields of a conversion word as its head reads once its stars are in place.
 struct Fields {
-  unsigned flags;    // a negative width star adds '-', a width star of 0 adds '0'
-  size_t width;      // 0 when there is none
-  bool precision;    // the word has a precision field
+  unsigned flags;  // a negative width star adds '-', a width star of 0 adds '0'
+  size_t width;    // 0 when there is none
+  bool precision;  // the word has a precision field
   long precision_value;
   bool minus_in_head;  // a '-' anywhere in the head, a negative precision's included
 };
 
 // The digits from..to read after start, as a star's value and the digits behind it read
 // as one number: false when the value passes limit.
-[[gnu::always_inline]] inline bool read_digits(const char *from, const char *to, unsigned long start, unsigned long limit,
-                 unsigned long *value) noexcept {
+[[gnu::always_inline]] inline bool read_digits(const char *from, const char *to,
+                                               unsigned long start, unsigned long limit,
+                                               unsigned long *value) noexcept {
   unsigned long v = start;
   if (v > limit) return false;
   for (; from < to; from++) {
@@ -265,16 +277,11 @@ struct Fields {
   return true;
 }
 
-// The magnitude of n, in unsigned arithmetic, where INT_MIN's fits.
-unsigned long magnitude_of(int n) noexcept {
-  const auto bits = static_cast<unsigned long>(static_cast<long>(n));
-  return n < 0 ? 0 - bits : bits;
-}
-
 // Fetches the word's stars and reads its fields: false, with EOVERFLOW, for a field beyond
 // an int. A star's value joins the digits behind it: '%*5d' with 3 is a width of 35, and
 // with 0 it is the '0' flag and a width of 5.
-[[gnu::always_inline]] inline bool read_fields(const char *s, const PercentWord &word, va_list *ap, Fields *fields) noexcept {
+[[gnu::always_inline]] inline bool read_fields(const char *s, const PercentWord &word, va_list *ap,
+                                               Fields *fields) noexcept {
   fields->flags = word.flags;
   unsigned long start = 0;
   if (word.width_star) {
@@ -315,8 +322,6 @@ unsigned long magnitude_of(int n) noexcept {
   return true;
 }
 
-// The hexadecimal digits of value, written backwards so that the last stands just before
-// offset end of digits: the offset of the first.
 // "00" to "ff", or to "FF", two bytes each: hexadecimal digits are made two at a time.
 struct HexPairs {
   char bytes[512];
@@ -361,7 +366,8 @@ size_t first_sign(const char *text, size_t n) noexcept {
 
 // A text (the bytes of s, c and %) of n bytes, padded to the width: with zeros, the first
 // sign in the text is moved in front of them and a '0' left where it stood.
-[[gnu::always_inline]] inline void lay_out_text(const char *text, size_t n, const Fields &fields, Layout *word) noexcept {
+[[gnu::always_inline]] inline void lay_out_text(const char *text, size_t n, const Fields &fields,
+                                                Layout *word) noexcept {
   word->body = text;
   word->body_size = n;
   if (fields.width <= n) return;
@@ -399,14 +405,14 @@ size_t cut_length(const char *text, size_t limit) noexcept {
 inline size_t number_digits(char letter, unsigned long value, const Fields &fields,
                             Digits &digits) noexcept {
   size_t first = sizeof digits;
-  if (fields.precision && fields.precision_value == 0 && value == 0) {
-    first = sizeof digits;
-  } else if (letter == 'x' || letter == 'p') {
-    first = hex_digits_before(digits, first, value, kLowerHexPairs);
-  } else if (letter == 'X') {
-    first = hex_digits_before(digits, first, value, kUpperHexPairs);
-  } else {
-    first = digits_before(digits, first, value);
+  if (!fields.precision || fields.precision_value != 0 || value != 0) {
+    if (letter == 'x' || letter == 'p') {
+      first = hex_digits_before(digits, first, value, kLowerHexPairs);
+    } else if (letter == 'X') {
+      first = hex_digits_before(digits, first, value, kUpperHexPairs);
+    } else {
+      first = digits_before(digits, first, value);
+    }
   }
   if (letter == 'p') {
     digits[--first] = 'x';
@@ -469,9 +475,9 @@ inline bool give_space(const Fields &fields, bool zero_padded, Layout *word) noe
 
 // A number (d, i, u, x, X, p): its digits in digits, laid out with its precision, sign,
 // prefix, width and space flag. False when its text would pass an int.
-[[gnu::always_inline]] inline bool lay_out_number(char letter, unsigned long value,
-                                                  bool negative, const Fields &fields,
-                                                  Digits &digits, Layout *word) noexcept {
+[[gnu::always_inline]] inline bool lay_out_number(char letter, unsigned long value, bool negative,
+                                                  const Fields &fields, Digits &digits,
+                                                  Layout *word) noexcept {
   const size_t first = number_digits(letter, value, fields, digits);
   word->body = digits + first;
   word->body_size = sizeof digits - first;
@@ -490,8 +496,7 @@ inline bool give_space(const Fields &fields, bool zero_padded, Layout *word) noe
 
 // c and %: one byte, the character's low 8 bits or the '%'. Precision 0 empties the text
 // "0": then it is the character 0, one byte still.
-inline void lay_out_character(char c, const Fields &fields, Digits &digits,
-                              Layout *word) noexcept {
+inline void lay_out_character(char c, const Fields &fields, Digits &digits, Layout *word) noexcept {
   if (fields.precision && fields.precision_value == 0 && c == '0') c = '\0';
   digits[0] = c;
   lay_out_text(digits, 1, fields, word);
@@ -528,8 +533,7 @@ inline bool lay_out_string(const char *text, const Fields &fields, Layout *word)
     case 'd':
     case 'i': {
       const long value = word.wide ? va_arg(*ap, long) : va_arg(*ap, int);
-      const auto bits = static_cast<unsigned long>(value);
-      fits = lay_out_number(letter, value < 0 ? 0 - bits : bits, value < 0, fields, digits, laid);
+      fits = lay_out_number(letter, magnitude_of(value), value < 0, fields, digits, laid);
       break;
     }
     case 'u':
@@ -540,12 +544,12 @@ inline bool lay_out_string(const char *text, const Fields &fields, Layout *word)
       break;
     }
     case 'p':
-      fits = lay_out_number(letter, reinterpret_cast<uintptr_t>(va_arg(*ap, void *)), false,
-                            fields, digits, laid);
+      fits = lay_out_number(letter, reinterpret_cast<uintptr_t>(va_arg(*ap, void *)), false, fields,
+                            digits, laid);
       break;
     case 'c':
-      lay_out_character(static_cast<char>(word.wide ? va_arg(*ap, long) : va_arg(*ap, int)),
-                        fields, digits, laid);
+      lay_out_character(static_cast<char>(word.wide ? va_arg(*ap, long) : va_arg(*ap, int)), fields,
+                        digits, laid);
       break;
     case '%':
       lay_out_character('%', fields, digits, laid);
@@ -571,31 +575,23 @@ struct Text {
 
 // The text of a plain word, its value fetched: in digits, or the string's own bytes.
 Text plain_text(char letter, bool wide, va_list *ap, Digits &digits) noexcept {
+  // Digits as a word without flags or fields makes them.
+  constexpr Fields kNoFields{};
   size_t first = sizeof digits;
   switch (letter) {
     case 'd':
-    case 'i': {
-      const long value = wide ? va_arg(*ap, long) : va_arg(*ap, int);
-      const auto bits = static_cast<unsigned long>(value);
-      first = digits_before(digits, first, value < 0 ? 0 - bits : bits);
-      if (value < 0) digits[--first] = '-';
+    case 'i':
+      first = signed_digits_before(digits, first, wide ? va_arg(*ap, long) : va_arg(*ap, int));
       break;
-    }
     case 'u':
-      first = digits_before(digits, first,
-                            wide ? va_arg(*ap, unsigned long) : va_arg(*ap, unsigned));
-      break;
     case 'x':
     case 'X':
-      first = hex_digits_before(digits, first,
-                                wide ? va_arg(*ap, unsigned long) : va_arg(*ap, unsigned),
-                                letter == 'x' ? kLowerHexPairs : kUpperHexPairs);
+      first = number_digits(letter, wide ? va_arg(*ap, unsigned long) : va_arg(*ap, unsigned),
+                            kNoFields, digits);
       break;
     case 'p':
-      first = hex_digits_before(digits, first, reinterpret_cast<uintptr_t>(va_arg(*ap, void *)),
-                                kLowerHexPairs);
-      digits[--first] = 'x';
-      digits[--first] = '0';
+      first = number_digits(letter, reinterpret_cast<uintptr_t>(va_arg(*ap, void *)), kNoFields,
+                            digits);
       break;
     case 'c':
       digits[0] = static_cast<char>(wide ? va_arg(*ap, long) : va_arg(*ap, int));
@@ -607,22 +603,6 @@ Text plain_text(char letter, bool wide, va_list *ap, Digits &digits) noexcept {
     }
   }
   return {digits + first, sizeof digits - first};
-}
-
-// Most runs of text between two conversions are a space or a few bytes.
-constexpr size_t kRunBytesMeasuredInline = 8;
-
-// The length of the run of text at s, which is not NUL or '%': its first bytes one by
-// one, the rest by the C library's strchr, a vector at a time, and where the run is the
-// format's last, its strlen (both async-signal-safe, POSIX.1-2008 TC2).
-size_t run_length(const char *s) noexcept {
-  for (size_t i = 1; i < kRunBytesMeasuredInline; i++) {
-    if (!in_class(s[i], kTextChars)) return i;
-  }
-  const char *rest = s + kRunBytesMeasuredInline;
-  const char *percent = strchr(rest, '%');
-  return kRunBytesMeasuredInline +
-         (percent != nullptr ? static_cast<size_t>(percent - rest) : strlen(rest));
 }
 
 // Hands on the size bytes of text as a word, its size added to *length: false when the
@@ -640,8 +620,8 @@ template <typename Sink>
 // Hands on the '%' word at cursor, other than a plain one: the bytes of the format it
 // takes, or -1.
 template <typename Sink>
-[[gnu::always_inline]] inline long hand_on_percent_word(const char *cursor, va_list *ap,
-                                                        Sink &sink, int *length) noexcept {
+[[gnu::always_inline]] inline long hand_on_percent_word(const char *cursor, va_list *ap, Sink &sink,
+                                                        int *length) noexcept {
   PercentWord word{};
   const long n = length_of_word(cursor, word);
   if (n < 0) return overflow();
@@ -664,11 +644,10 @@ int words_in_one_pass(const char *cursor, va_list *ap, Sink &sink) noexcept {
     // A run of text, then the plain words, then every other '%' word.
     long n = 0;
     if (cursor[0] != '%') {
-      n = static_cast<long>(run_length(cursor));
+      n = length_of_run(cursor);
       if (!hand_on_counted(sink, cursor, static_cast<size_t>(n), &length)) return -1;
-    } else if (const char next = cursor[1];
-               in_class(next, kPlainLetters) ||
-               (next == 'l' && in_class(cursor[2], kPlainLetters))) {
+    } else if (const char next = cursor[1]; in_class(next, kPlainLetters) ||
+                                            (next == 'l' && in_class(cursor[2], kPlainLetters))) {
       n = next == 'l' ? 3 : 2;
       Digits digits;
       const Text plain = plain_text(cursor[n - 1], next == 'l', ap, digits);
