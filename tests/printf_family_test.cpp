@@ -18,6 +18,7 @@
 #include "printf_support.h"
 #include "stdout_capture.h"
 #include "zu_printf.h"
+#include "zu_sink.h"
 #include "unchecked_formats.h"
 
 using testing::AssertionFailure;
@@ -464,8 +465,9 @@ TEST(ZuPrintfFamily, PeakHeapOfDprintfAndSnprintfDoesNotGrowWithTheWords) {
   });
 }
 
-// The growing result is enlarged geometrically: a long output takes a few enlargements,
-// not one a word, and the result and one word's blocks are all it holds.
+// The growing result is enlarged geometrically, by half: a long output takes a few dozen
+// enlargements, not one a word, it never holds more than half as much again as its text,
+// and the result is all it holds.
 TEST(ZuAsprintf, GrowsTheResultGeometrically) {
   const std::string format = zu_test::repeated("ab%-8.3%", 10000);
   int printed_allocations = 0;
@@ -478,9 +480,9 @@ TEST(ZuAsprintf, GrowsTheResultGeometrically) {
   HeapRecorder heap;
   char *text = nullptr;
   ASSERT_EQ(zu_asprintf(&text, format.c_str()), 100000);
-  // 100,000 bytes from a first block of 64: 11 doublings, and the block of the exact size.
-  EXPECT_LE(heap.allocations() - printed_allocations, 13);
-  EXPECT_LT(heap.peak_bytes(), 4 * size_t{100001});
+  // 100,000 bytes from a first block of 64: 19 growths by half, and the block cut to size.
+  EXPECT_LE(heap.allocations() - printed_allocations, 21);
+  EXPECT_LE(heap.peak_bytes(), 3 * size_t{100001} / 2);
   EXPECT_EQ(heap.size_of_block(text), 100001u);
   EXPECT_EQ(heap.live_blocks(), 1);
   free(text);

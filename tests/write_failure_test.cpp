@@ -23,6 +23,7 @@
 #include "libzu.h"
 #include "stdout_capture.h"
 #include "zu_printf.h"
+#include "zu_sink.h"
 #include "stdout_onto.h"
 
 using zu_test::HeapRecorder;

@@ -150,54 +150,26 @@ constexpr bool is_one_of(char c, const char *letters) noexcept {
   return false;
 }
 
-// Whether the digits of the field from field to end (after its '*', if any) make a value
-// that fits an int, which is what the engine checks of them.
-constexpr bool field_fits(const char *field, const char *end) noexcept {
-  if (*field == '*') field++;
-  unsigned long long value = 0;
-  for (; field < end; field++) {
-    value = value * 10 + static_cast<unsigned long long>(*field - '0');
-    if (value > 2147483647ULL) return false;
+// The value that a conversion fetches, as the table of the letters gives it; false for one
+// that fetches nothing.
+constexpr bool value_fetch(const Conversion &conversion, bool wide, fetch &what) noexcept {
+  switch (conversion.fetches) {
+    case Fetches::nothing:
+      return false;
+    case Fetches::int_value:
+      what = wide ? fetch::long_value : fetch::int_value;
+      return true;
+    case Fetches::unsigned_value:
+      what = wide ? fetch::unsigned_long_value : fetch::unsigned_value;
+      return true;
+    case Fetches::pointer:
+      what = fetch::pointer;
+      return true;
+    case Fetches::string:
+      what = fetch::string;
+      return true;
   }
-  return true;
-}
-
-// What the check needs of a '%' word as the engine cuts it: its length, its stars, whether
-// its fields fit an int, whether its type holds an 'l', and its conversion letter ('\0' for
-// none).
-struct word_shape {
-  int length;
-  int stars;
-  bool width_fits;
-  bool precision_fits;
-  bool wide;
-  char letter;
-};
-
-constexpr word_shape shape_of(const char *s) noexcept {
-  PercentWord word{};
-  word_shape shape{};
-  shape.length = length_of_word(s, word);
-  shape.stars = (word.width_star ? 1 : 0) + (word.precision_star ? 1 : 0);
-  shape.width_fits = field_fits(s + word.flags_end, s + word.width_end);
-  shape.precision_fits =
-      !word.precision || field_fits(s + word.width_end + 1, s + word.precision_end);
-  shape.wide = word.wide;
-  shape.letter = word.letter;
-  return shape;
-}
-
-// The value a conversion letter fetches; false for '%', which fetches nothing.
-constexpr bool value_fetch(char letter, bool wide, fetch &what) noexcept {
-  if (letter == '%') return false;
-  if (is_one_of(letter, "dic")) {
-    what = wide ? fetch::long_value : fetch::int_value;
-  } else if (is_one_of(letter, "uxX")) {
-    what = wide ? fetch::unsigned_long_value : fetch::unsigned_value;
-  } else {
-    what = letter == 's' ? fetch::string : fetch::pointer;
-  }
-  return true;
+  return false;
 }
 
 constexpr bool accepts(fetch what, argument_type given) noexcept {
@@ -241,48 +213,83 @@ constexpr problem mismatch(fetch what) noexcept {
   return problem::none;
 }
 
-// The problem of one conversion word, in the engine's order: a type it converts nothing
-// for, then its fetches (the stars' before the value's), then its fields.
-constexpr problem check_conversion(const word_shape &shape, const argument_type *given, int count,
-                                   int &next) noexcept {
-  if (shape.letter == '\0') return problem::no_conversion_letter;
-  if (is_one_of(shape.letter, "efgn")) return problem::unsupported_conversion;
-  for (int star = 0; star < shape.stars; star++, next++) {
-    if (next == count) return problem::too_few_arguments;
-    if (!accepts(fetch::star, given[next])) return problem::star_needs_int;
+// The check's handler of the words of a format (see walk_words): each conversion word is
+// checked against the arguments, in the engine's order, and the first problem ends the
+// walk. Text is skipped.
+class format_checker {
+ public:
+  constexpr format_checker(const char *format, const argument_type *given, int count) noexcept
+      : format_(format), given_(given), count_(count) {}
+
+  // A '%' of text before a length letter of the C library that this language lacks: the
+  // C library would convert what follows, which prints as text here.
+  constexpr bool text(const char *bytes, long) noexcept {
+    if (bytes[0] != '%' || bytes[1] == '%' || !is_one_of(bytes[1], "zjtLq")) return true;
+    return stop(problem::c_length_letter_as_text, bytes);
   }
-  fetch what = fetch::int_value;
-  if (value_fetch(shape.letter, shape.wide, what)) {
-    if (next == count) return problem::too_few_arguments;
-    if (!accepts(what, given[next])) return mismatch(what);
-    next++;
+  constexpr bool plain(const char *word, int) noexcept {
+    PercentWord parts{};
+    length_of_word(word, parts);
+    return conversion(word, parts);
   }
-  if (!shape.width_fits) return problem::width_too_large;
-  if (!shape.precision_fits) return problem::precision_too_large;
-  return problem::none;
-}
+  constexpr bool conversion(const char *word, const PercentWord &parts) noexcept {
+    // A length letter of the C library that this language lacks ends the word before it.
+    if (parts.letter == '\0' && is_one_of(word[parts.length], "zjtLq")) {
+      return stop(problem::c_length_letter_fails, word);
+    }
+    return stop(check_conversion(parts), word);
+  }
+  static constexpr void too_long(const char *) noexcept {}
+
+  // The first problem, or none once every argument is fetched.
+  [[nodiscard]] constexpr verdict found(long end) const noexcept {
+    if (found_.found != problem::none) return found_;
+    if (next_ < count_) return {problem::too_many_arguments, static_cast<int>(end), next_};
+    return {problem::none, static_cast<int>(end), next_};
+  }
+
+ private:
+  // The problem of one conversion word, in the engine's order: a letter it refuses, then its
+  // fetches (the stars' before the value's), then its fields.
+  constexpr problem check_conversion(const PercentWord &parts) noexcept {
+    const Conversion *conversion = conversion_of(parts.letter);
+    if (conversion == nullptr) return problem::no_conversion_letter;
+    if (conversion->makes == Makes::refused) return problem::unsupported_conversion;
+    const int stars = (parts.width.star ? 1 : 0) + (parts.has_precision && parts.precision.star ? 1 : 0);
+    for (int star = 0; star < stars; star++, next_++) {
+      if (next_ == count_) return problem::too_few_arguments;
+      if (!accepts(fetch::star, given_[next_])) return problem::star_needs_int;
+    }
+    fetch what = fetch::int_value;
+    if (value_fetch(*conversion, parts.wide, what)) {
+      if (next_ == count_) return problem::too_few_arguments;
+      if (!accepts(what, given_[next_])) return mismatch(what);
+      next_++;
+    }
+    if (!parts.width.fits) return problem::width_too_large;
+    if (parts.has_precision && !parts.precision.fits) return problem::precision_too_large;
+    return problem::none;
+  }
+
+  constexpr bool stop(problem found, const char *word) noexcept {
+    if (found == problem::none) return true;
+    found_ = {found, static_cast<int>(word - format_), next_};
+    return false;
+  }
+
+  const char *format_;
+  const argument_type *given_;
+  int count_;
+  int next_ = 0;
+  verdict found_{problem::none, 0, 0};
+};
 
 // Checks a whole format against the types of its count arguments, word by word as the
-// engine cuts it. Literal words are skipped: a run of text, the '%' alone and '%%'.
+// engine reads it.
 constexpr verdict check_format(const char *format, const argument_type *given, int count) noexcept {
-  int next = 0;
-  int at = 0;
-  for (; format[at] != '\0'; at += length_of_word(format + at)) {
-    if (format[at] != '%') continue;
-    const word_shape shape = shape_of(format + at);
-    // A length letter of the C library that this language lacks ends the word before it.
-    if (shape.letter == '\0' && is_one_of(format[at + shape.length], "zjtLq")) {
-      const bool alone = shape.length == 1;
-      return {alone ? problem::c_length_letter_as_text : problem::c_length_letter_fails, at, next};
-    }
-    const bool literal = shape.length == 1 || format[at + 1] == '%';
-    if (!literal) {
-      const problem found = check_conversion(shape, given, count, next);
-      if (found != problem::none) return {found, at, next};
-    }
-  }
-  if (next < count) return {problem::too_many_arguments, at, next};
-  return {problem::none, at, next};
+  format_checker checker(format, given, count);
+  const long end = walk_words(format, checker);
+  return checker.found(end);
 }
 
 // Not constexpr, and never defined: calling one while a format is checked stops the

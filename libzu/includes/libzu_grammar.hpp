@@ -31,11 +31,95 @@ constexpr bool in_class(char c, const CharClass &chars) noexcept {
   return chars.member[static_cast<unsigned char>(c)];
 }
 
+// The flag characters that have an effect, one bit each; the apostrophe has none.
+enum : unsigned char {
+  kSharpFlag = 1,
+  kZeroFlag = 2,
+  kMinusFlag = 4,
+  kSpaceFlag = 8,
+  kPlusFlag = 16,
+};
+
+// What a conversion letter fetches from the argument list. With an 'l' among the length
+// letters, an int is fetched as a long and an unsigned int as an unsigned long.
+enum class Fetches : unsigned char { nothing, int_value, unsigned_value, pointer, string };
+
+// What a conversion makes of what it fetched: a refused letter makes the call fail.
+enum class Makes : unsigned char {
+  refused,
+  decimal,
+  lower_hex,
+  upper_hex,
+  pointer,  // 0x and lower-case hexadecimal digits
+  character,
+  string_bytes,
+  percent,
+};
+
+// One conversion letter: every fact of it that the engine and the check read.
+struct Conversion {
+  char letter;
+  Fetches fetches;
+  Makes makes;
+  unsigned char flags;  // the flag bits that act on it; the others have no effect
+  bool plain;           // '%', an optional 'l' and the letter alone make its text at once
+};
+
+inline constexpr unsigned char kPaddingFlags = kZeroFlag | kMinusFlag;
+inline constexpr unsigned char kNumberFlags = kPaddingFlags | kSpaceFlag;
+
+// The conversion letters of the language, one row each.
+inline constexpr Conversion kConversions[] = {
+    {'d', Fetches::int_value, Makes::decimal, kNumberFlags | kPlusFlag, true},
+    {'i', Fetches::int_value, Makes::decimal, kNumberFlags | kPlusFlag, true},
+    {'u', Fetches::unsigned_value, Makes::decimal, kNumberFlags, true},
+    {'x', Fetches::unsigned_value, Makes::lower_hex, kNumberFlags | kSharpFlag, true},
+    {'X', Fetches::unsigned_value, Makes::upper_hex, kNumberFlags | kSharpFlag, true},
+    {'p', Fetches::pointer, Makes::pointer, kPaddingFlags, true},
+    {'c', Fetches::int_value, Makes::character, kPaddingFlags, true},
+    {'s', Fetches::string, Makes::string_bytes, kPaddingFlags, true},
+    {'%', Fetches::nothing, Makes::percent, kPaddingFlags, false},
+    {'e', Fetches::nothing, Makes::refused, 0, false},
+    {'f', Fetches::nothing, Makes::refused, 0, false},
+    {'g', Fetches::nothing, Makes::refused, 0, false},
+    {'n', Fetches::nothing, Makes::refused, 0, false},
+};
+
+// For each byte, 1 + the index of its row in kConversions; 0 for a byte that is no
+// conversion letter.
+struct ConversionIndex {
+  unsigned char row[256];
+};
+
+inline constexpr ConversionIndex kConversionIndex = [] {
+  ConversionIndex index{};
+  for (size_t i = 0; i < sizeof kConversions / sizeof kConversions[0]; i++) {
+    index.row[static_cast<unsigned char>(kConversions[i].letter)] = static_cast<unsigned char>(i + 1);
+  }
+  return index;
+}();
+
+// The row of letter c, or null when c is no conversion letter.
+constexpr const Conversion *conversion_of(char c) noexcept {
+  const unsigned row = kConversionIndex.row[static_cast<unsigned char>(c)];
+  return row == 0 ? nullptr : &kConversions[row - 1];
+}
+
 // The classes of the format language.
 inline constexpr CharClass kFlagChars = char_class("#0- +'");
 inline constexpr CharClass kDigitChars = char_class("0123456789");
 inline constexpr CharClass kLengthLetters = char_class("hl");
-inline constexpr CharClass kConversionLetters = char_class("diuxXcspefgn%");
+inline constexpr CharClass kConversionLetters = [] {
+  CharClass table{};
+  for (const Conversion &c : kConversions) table.member[static_cast<unsigned char>(c.letter)] = true;
+  return table;
+}();
+// The letters whose word without flags or fields takes the short path.
+inline constexpr CharClass kPlainLetters = [] {
+  CharClass table{};
+  for (const Conversion &c : kConversions) table.member[static_cast<unsigned char>(c.letter)] = c.plain;
+  return table;
+}();
 // What a run of text is made of: every byte but NUL and '%'.
 inline constexpr CharClass kTextChars = [] {
   CharClass table{};
@@ -45,12 +129,41 @@ inline constexpr CharClass kTextChars = [] {
 // What the head of a conversion word is made of: flags, digits, '.' and '*'.
 inline constexpr CharClass kHeadChars = char_class("#0- +'0123456789.*");
 
+// The largest value of a field: a width or a precision is an int.
+inline constexpr unsigned long kFieldLimit = INT_MAX;
+
+// A width or precision field: an optional '*', then digits, whose value is read here once.
+struct Field {
+  unsigned long digits_value;  // the value of the digits alone; 0 without digits
+  int digit_count;             // how many digits there are (saturates at INT_MAX)
+  bool star;                   // the field begins with '*'
+  bool fits;                   // the digits' value is at most kFieldLimit
+};
+
+// Reads the field at s into field: its length.
+constexpr int read_field(const char *s, Field &field) noexcept {
+  field.star = s[0] == '*';
+  int j = field.star ? 1 : 0;
+  const int first = j;
+  unsigned long value = 0;
+  bool fits = true;
+  // Saturates: a word with such a field is longer than an int, and length_of_word says so.
+  for (; j < INT_MAX && in_class(s[j], kDigitChars); j++) {
+    if (fits) {
+      value = value * 10 + static_cast<unsigned long>(s[j] - '0');
+      fits = value <= kFieldLimit;
+    }
+  }
+  field.digits_value = value;
+  field.digit_count = j - first;
+  field.fits = fits;
+  return j;
+}
+
 // The length of a width or precision field at s.
 constexpr int field_length(const char *s) noexcept {
-  int j = s[0] == '*' ? 1 : 0;
-  // Saturates: a word with such a field is longer than an int, and length_of_word says so.
-  while (j < INT_MAX && in_class(s[j], kDigitChars)) j++;
-  return j;
+  Field field{};
+  return read_field(s, field);
 }
 
 // The bytes of a run of text that length_of_run tests itself at run time: most runs
@@ -59,12 +172,12 @@ inline constexpr long kRunBytesTestedInline = 8;
 
 // The length of the run of text at s, whose first byte is neither NUL nor '%': up to the
 // next '%' or the end of the format. Its first bytes are tested here, one by one. The rest
-// of a longer run is left at run time to the C library's strchr, a vector at a time, and
-// where the run is the format's last, to its strlen: both read nothing past the
-// terminator that their contracts do not allow (AddressSanitizer and valgrind check them
-// by those contracts), and both are async-signal-safe (POSIX.1-2008, Technical
-// Corrigendum 2), as the engine must be. (The builtin, not std::is_constant_evaluated,
-// which an unoptimised build emits as a function of the library's own.)
+// of a longer run is left at run time to the C library's strchrnul, a vector at a time,
+// which finds the '%' or the terminator in one scan: it reads nothing past the terminator
+// that its contract does not allow (AddressSanitizer and valgrind check it by that
+// contract), and, a pure function of memory like strchr, it is async-signal-safe, as the
+// engine must be. (The builtin, not std::is_constant_evaluated, which an unoptimised build
+// emits as a function of the library's own.)
 constexpr long length_of_run(const char *s) noexcept {
   for (long i = 1; i < kRunBytesTestedInline; i++) {
     if (!in_class(s[i], kTextChars)) return i;
@@ -74,19 +187,8 @@ constexpr long length_of_run(const char *s) noexcept {
     while (in_class(s[i], kTextChars)) i++;
     return i;
   }
-  const char *rest = s + i;
-  const char *percent = std::strchr(rest, '%');
-  return i + (percent != nullptr ? percent - rest : static_cast<long>(std::strlen(rest)));
+  return strchrnul(s + i, '%') - s;
 }
-
-// The flag characters that have an effect, one bit each; the apostrophe has none.
-enum : unsigned char {
-  kSharpFlag = 1,
-  kZeroFlag = 2,
-  kMinusFlag = 4,
-  kSpaceFlag = 8,
-  kPlusFlag = 16,
-};
 
 // For each byte, the bit of the flag it is; 0 for the apostrophe and every other byte.
 struct FlagBits {
@@ -103,20 +205,16 @@ inline constexpr FlagBits kFlagBitOf = [] {
   return table;
 }();
 
-// A '%' word as the grammar reads it: the ends of its parts, as offsets from its '%' (a
-// part that is absent ends where it would begin), and what they hold. Both the check of
-// libzu.hpp and the engine read a word through this one reading.
+// A '%' word as the grammar reads it, each part once. Both the check of libzu.hpp and the
+// engine read a word through this one reading.
 struct PercentWord {
-  long flags_end;      // where the width field begins
-  long width_end;      // where the '.' of a precision field would stand
-  long precision_end;  // where the length letters begin; width_end without a '.'
-  long lengths_end;    // where the conversion letter would stand
-  unsigned flags;      // the flag bits of the flag characters
-  bool width_star;     // the width field begins with '*'
-  bool precision;      // the word has a precision field, '.' and all
-  bool precision_star; // the precision field begins with '*'
-  bool wide;           // an 'l' among the length letters
-  char letter;         // the conversion letter; '\0' when there is none
+  Field width;
+  Field precision;        // read only when has_precision
+  unsigned flags;         // the flag bits of the flag characters
+  bool has_precision;     // the word has a precision field, '.' and all
+  bool wide;              // an 'l' among the length letters
+  char letter;            // the conversion letter; '\0' when there is none
+  int length;             // the bytes of the word
 };
 
 // The length of the word at s: 0 at the end of the format, -1 when it exceeds an int; for a
@@ -133,28 +231,68 @@ constexpr int length_of_word(const char *s, PercentWord &parts) noexcept {
       flags |= kFlagBitOf.bit[static_cast<unsigned char>(s[i])];
     }
     parts.flags = flags;
-    parts.flags_end = i;
-    parts.width_star = s[i] == '*';
-    i += field_length(s + i);
-    parts.width_end = i;
-    parts.precision = s[i] == '.';
-    parts.precision_star = parts.precision && s[i + 1] == '*';
-    if (parts.precision) i += 1 + field_length(s + i + 1);
-    parts.precision_end = i;
+    i += read_field(s + i, parts.width);
+    parts.has_precision = s[i] == '.';
+    if (parts.has_precision) i += 1 + read_field(s + i + 1, parts.precision);
     bool wide = false;
     for (; in_class(s[i], kLengthLetters); i++) wide = wide || s[i] == 'l';
     parts.wide = wide;
-    parts.lengths_end = i;
     parts.letter = '\0';
     if (in_class(s[i], kConversionLetters)) parts.letter = s[i++];
   }
-  return i > INT_MAX ? -1 : static_cast<int>(i);
+  const int length = i > INT_MAX ? -1 : static_cast<int>(i);
+  parts.length = length;
+  return length;
 }
 
 // The length alone, as the engine cuts its words: the parts' stores come to nothing.
 constexpr int length_of_word(const char *s) noexcept {
   PercentWord parts{};
   return length_of_word(s, parts);
+}
+
+// Whether a '%' word is a plain one: '%', at most one 'l', and a letter of the short path.
+// Its length, 2 or 3; 0 for any other word.
+constexpr int plain_length(const char *s) noexcept {
+  if (in_class(s[1], kPlainLetters)) return 2;
+  if (s[1] == 'l' && in_class(s[2], kPlainLetters)) return 3;
+  return 0;
+}
+
+// Walks the words of format, each read once and handed to handler as it comes:
+//   handler.text(bytes, n)        a run of text, or a '%' of text: the '%' alone, and "%%"
+//   handler.plain(word, n)        a plain word of n bytes (see plain_length)
+//   handler.conversion(word)      every other '%' word, read into a PercentWord
+//   handler.too_long(at)          a word beyond INT_MAX bytes, which ends the walk
+// Each returns false to end the walk. The offset where the walk ended: at the format's
+// terminator when every word was taken.
+template <class Handler>
+constexpr long walk_words(const char *format, Handler &handler) noexcept {
+  const char *at = format;
+  while (at[0] != '\0') {
+    if (at[0] != '%') {
+      const long n = length_of_run(at);
+      if (!handler.text(at, n)) break;
+      at += n;
+      continue;
+    }
+    if (const int n = plain_length(at); n != 0) {
+      if (!handler.plain(at, n)) break;
+      at += n;
+      continue;
+    }
+    PercentWord word{};
+    const int n = length_of_word(at, word);
+    if (n < 0) {
+      handler.too_long(at);
+      break;
+    }
+    // The '%' alone, and "%%", are a '%' of text.
+    const bool text = n == 1 || at[1] == '%';
+    if (!(text ? handler.text(at, 1) : handler.conversion(at, word))) break;
+    at += n;
+  }
+  return at - format;
 }
 
 }  // namespace zu::detail

@@ -8,10 +8,12 @@
 // and returns the same block or a new one, or frees it and returns null. print_by_stages
 // runs them word by word; the tests and the fuzzer call each one.
 //
-// print_to is the engine that the family runs: it reads each word once, works out its
-// whole size, and hands its pieces (pad, sign, prefix, zeros, digits or the argument's own
-// bytes, pad) to the destination, with no heap call. The differential test and the
-// fuzzer hold it to print_by_stages on every destination.
+// print_to (zu_sink.h, print_to.cpp) is the engine that the family runs: it reads each word
+// once, works out its whole size, and stores its pieces (pad, sign, prefix, zeros, digits
+// or the argument's own bytes, pad) into the sink of the call's destination, with no heap
+// call. The differential test and the fuzzer hold it to print_by_stages on every
+// destination. Nothing of the family calls the stages: a program links them only when it
+// calls them itself, as the tests, the fuzzer and the benchmarks do.
 //
 // Everything here lives in zu::detail, so that no user function can collide with it.
 #ifndef ZU_PRINTF_H
@@ -37,13 +39,13 @@ int word_length(const char *s) noexcept;
 // The length of a width or precision field at s: an optional '*', then digits.
 int width_precision(const char *s) noexcept;
 
-// Specifying a word, head and type: zu_printf.cpp.
+// Specifying a word, head and type: specifier.cpp.
 
 // Null for a literal word ('%%' edited into "%"); otherwise cuts the word down to its
 // head and returns its type as a new block (null too when that cannot be allocated).
 [[nodiscard]] char *specifier(char *s) noexcept;
 
-// Converting: zu_convert.cpp, and the star expansion in zu_printf.cpp.
+// Converting: zu_convert.cpp, and the star expansion in zu_expand_star.cpp.
 
 // Expands the stars of the head *s, then fetches the value and returns its raw print;
 // null when the type converts nothing or out of memory.
@@ -77,11 +79,11 @@ int zu_expand_star(int nbr, char **string) noexcept;
 char *zu_sharp_again(const char *s, char *print, const char *type) noexcept;
 [[nodiscard]] char *zu_space(const char *s, char *print, const char *type, int *size) noexcept;
 
-// The destinations: put_to_fd.cpp, put_in_buffer.cpp, put_in_growing_block.cpp,
-// put_to_callback.cpp, put_in_write_buffer.cpp.
+// The stages' destinations: put_to_fd.cpp, put_in_buffer.cpp, put_in_growing_block.cpp,
+// put_to_callback.cpp.
 
-// Where the bytes of one call go: a file descriptor, a bounded buffer, a growing block, a
-// caller's function, or a buffer written whole to a file descriptor. put takes the next
+// Where the bytes of one call by the stages go: a file descriptor, a bounded buffer, a
+// growing block, or a caller's function. put takes the next
 // size bytes (size > 0, NUL bytes included) and returns false when it cannot (out of
 // memory, a write failed, or the caller's function stopped the call), errno telling why.
 // The other fields belong to the destination behind put; each routine of the family fills
@@ -107,44 +109,17 @@ bool put_in_growing_block(Output *out, const char *text, int size) noexcept;
 // To out->callback with out->context; false when it asks to stop.
 bool put_to_callback(Output *out, const char *text, int size) noexcept;
 
-// The buffer of zu_vwritef, on the call's stack: a text of up to PIPE_BUF bytes, which a
-// pipe takes whole or not at all, is written in one write(2).
-inline constexpr size_t kWriteBufferBytes = PIPE_BUF;
-// Into out->buffer, of out->capacity bytes; a full buffer is written to out->fd (see
-// write_all) when more bytes come, so that a call's text that fits is written once, at
-// the end, by its routine. False when that write fails, the bytes before it written and
-// the buffer emptied: nothing after a failed write is tried.
-bool put_in_write_buffer(Output *out, const char *text, int size) noexcept;
+// The stages' driver: print_by_stages.cpp.
 
-// The drivers: print_to.cpp, and the stages' own in zu_printf.cpp.
-
-// The words of format, with their conversions from a copy of ap, handed to out: the
-// length of the whole output, or -1 with errno set: EINVAL for a null format or a refused
-// word, EOVERFLOW for a field or a length beyond an int, ENOMEM, or the error of a failed
-// put. A call that succeeds leaves errno as it found it.
-int print_to(Output *out, const char *format, va_list ap) noexcept;
-// The same, by the stages as the language defines them: each word cut, specified,
-// converted and handed on as heap blocks, freed before the next word is cut.
+// The words of format, with their conversions from a copy of ap, handed to out by the
+// stages as the language defines them: each word cut, specified, converted and handed on
+// as heap blocks, freed before the next word is cut. The length of the whole output, or -1
+// with errno set: EINVAL for a null format or a refused word, EOVERFLOW for a field or a
+// length beyond an int, ENOMEM, or the error of a failed put. A call that succeeds leaves
+// errno as it found it.
 int print_by_stages(Output *out, const char *format, va_list ap) noexcept;
 
-// What both drivers do around their words: a null format refused, the argument list
-// copied (the words advance it through a pointer), errno kept by a call that succeeds.
-// words(cursor, ap, out) hands on the words of the format at cursor, their conversions
-// fetched from *ap: the length of the whole output, or -1 with errno set.
-template <typename Words>
-inline int print_framed(Output *out, const char *format, va_list ap, Words words) noexcept {
-  if (format == nullptr) {
-    errno = EINVAL;
-    return -1;
-  }
-  const int saved_errno = errno;
-  va_list args;
-  va_copy(args, ap);
-  const int length = words(format, &args, out);
-  va_end(args);
-  if (length >= 0) errno = saved_errno;
-  return length;
-}
+// The rest of the driver's steps: put_word.cpp, convert_with_flags.cpp, zu_put_word.cpp.
 
 // Hands the first size bytes of s to out and frees type and s: the number of bytes
 // handed, or -1 when out could not take them.

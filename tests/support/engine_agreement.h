@@ -27,6 +27,7 @@
 #include "heap_recorder.h"
 #include "libzu.h"
 #include "stdout_capture.h"
+#include "zu_sink.h"
 
 namespace zu_test {
 

@@ -9,6 +9,7 @@
 
 extern "C" void *__real_malloc(size_t size);
 extern "C" void __real_free(void *block);
+extern "C" void *__real_realloc(void *block, size_t size);
 
 namespace {
 
@@ -120,6 +121,32 @@ extern "C" void *__wrap_malloc(size_t size) {
   if (state.live_bytes > state.peak_bytes) state.peak_bytes = state.live_bytes;
   if (state.live_count > state.peak_blocks) state.peak_blocks = state.live_count;
   return block;
+}
+
+// An allocation of its own, which fail_at counts and can fail, the block left whole then;
+// the block it grows or moves is the same live block, of its new size.
+extern "C" void *__wrap_realloc(void *block, size_t size) {
+  if (block == nullptr) return __wrap_malloc(size);
+  // A handler has no business growing a block: counted, and refused.
+  if (count_if_in_handler()) return nullptr;
+  const int i = find_live(block);
+  if (!state.recording || i < 0) return __real_realloc(block, size);
+  const int index = state.allocations++;
+  if (index < kMaxLogged) {
+    state.logged_sizes[index] = size;
+    state.logged_stamps[index] = state.clock == nullptr ? 0 : state.clock();
+  }
+  if (state.fail_at != 0 && index + 1 == state.fail_at) {
+    state.injected = true;
+    errno = ENOMEM;
+    return nullptr;
+  }
+  void *moved = __real_realloc(block, size);
+  if (moved == nullptr) return nullptr;
+  state.live_bytes = state.live_bytes - state.live[i].size + size;
+  state.live[i] = {moved, size};
+  if (state.live_bytes > state.peak_bytes) state.peak_bytes = state.live_bytes;
+  return moved;
 }
 
 extern "C" void __wrap_free(void *block) {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Records the heap traffic of the code linked into a test binary and can make the Nth
-// allocation fail. The binary is linked with -Wl,--wrap=malloc,--wrap=free, so every
-// malloc and free of the library and of the test itself passes through here.
+// allocation fail. The binary is linked with -Wl,--wrap=malloc,--wrap=free,--wrap=realloc,
+// so every malloc, realloc and free of the library and of the test itself passes through
+// here; a realloc counts as an allocation.
 #ifndef ZU_TESTS_HEAP_RECORDER_H
 #define ZU_TESTS_HEAP_RECORDER_H
 
@@ -17,7 +18,7 @@ class HeapRecorder {
   HeapRecorder(const HeapRecorder &) = delete;
   HeapRecorder &operator=(const HeapRecorder &) = delete;
 
-  // The nth malloc from now on (1 for the next one) returns null; 0 fails none.
+  // The nth malloc or realloc from now on (1 for the next one) returns null; 0 fails none.
   void fail_at(int n);
   // Whether the failure asked for by fail_at has been injected.
   bool failure_injected() const;

@@ -4,18 +4,17 @@
 #include <stdint.h>
 #include <string.h>
 
+#include "libzu_grammar.hpp"
 #include "zu_decimal.h"
 #include "zu_length.h"
 #include "zu_move.h"
-#include "zu_printf.h"
+#include "zu_sink.h"
 
 namespace zu::detail {
 
 namespace {
 
 constexpr char kNullString[] = "(null)";
-// The conversion letters that convert: e, f, g and n, and a word without a letter, fail.
-constexpr CharClass kConvertedLetters = char_class("diuxXcsp%");
 constexpr char kLowerHexDigits[] = "0123456789abcdef";
 constexpr char kUpperHexDigits[] = "0123456789ABCDEF";
 
@@ -23,11 +22,10 @@ constexpr char kUpperHexDigits[] = "0123456789ABCDEF";
 // pointer's 0x and 16 hexadecimal ones.
 using Digits = char[24];
 
-// A word of at most this many bytes reaches the destination in one piece.
-constexpr size_t kPieceBytes = 256;
 // From this length on, a run of a pad character is made by the C library's memset, a
 // vector at a time; it is async-signal-safe (POSIX.1-2008, Technical Corrigendum 2), as
-// the engine must be.
+// the engine must be. A shorter run is a loop of stores, which this file's build keeps a
+// loop: no call for a pad of a few bytes.
 constexpr size_t kLongRun = 32;
 
 int overflow() noexcept {
@@ -54,131 +52,75 @@ int overflow() noexcept {
   }
 }
 
-// The two ways the bytes reach a destination. Each gives a window where a word can be
-// stored whole (window_for, then stored), takes it in pieces where it cannot (bytes, fill
-// and byte), and is finished once its call ends or fails (finish).
-
-// A bounded buffer is stored into directly, as far as it has room before its terminator's
-// byte; what does not fit only counts.
-class BufferSink {
+// The sink's window, held in the word loop's own frame: the bytes stored through it cannot
+// alias the pointers, which go back to the sink only around its make_room.
+class Window {
  public:
-  explicit BufferSink(Output *out) noexcept
-      : out_(out),
-        at_(out->buffer + out->stored),
-        end_(out->capacity == 0 ? at_ : out->buffer + out->capacity - 1) {}
+  explicit Window(Sink *sink) noexcept : sink_(sink), at_(sink->at), end_(sink->end) {}
+  Window(const Window &) = delete;
+  Window &operator=(const Window &) = delete;
+  ~Window() {
+    sink_->at = at_;
+  }
 
-  // Where a word of size bytes can be stored whole, or null: then it goes in pieces.
-  bool window_for(size_t size, char **window) noexcept {
-    *window = size <= room() ? at_ : nullptr;
-    return true;
+  [[nodiscard]] size_t room() const noexcept {
+    return static_cast<size_t>(end_ - at_);
   }
-  void stored(size_t size) noexcept {
-    at_ += size;
+  // The next n bytes of the window, which has room for them.
+  char *take(size_t n) noexcept {
+    char *taken = at_;
+    at_ += n;
+    return taken;
   }
-  static bool end_word() noexcept {
-    return true;
+  bool make_room(size_t wanted) noexcept {
+    sink_->at = at_;
+    const bool made = sink_->make_room(sink_, wanted);
+    at_ = sink_->at;
+    end_ = sink_->end;
+    return made;
   }
+  bool end_word() noexcept {
+    return !sink_->piece_per_word || make_room(0);
+  }
+
+  // A word's bytes, as far as the window has room and then through make_room: for a word
+  // that is longer than the window or than the room left in it.
   bool bytes(const char *text, size_t n) noexcept {
-    const size_t k = n < room() ? n : room();
-    copy_bytes(at_, text, k);
-    at_ += k;
+    while (n > room()) {
+      const size_t k = room();
+      copy_bytes(at_, text, k);
+      at_ += k;
+      text += k;
+      n -= k;
+      if (!make_room(n)) return false;
+    }
+    copy_bytes(take(n), text, n);
     return true;
   }
   bool fill(char c, size_t n) noexcept {
-    const size_t k = n < room() ? n : room();
-    fill_bytes(at_, c, k);
-    at_ += k;
+    while (n > room()) {
+      const size_t k = room();
+      fill_bytes(at_, c, k);
+      at_ += k;
+      n -= k;
+      if (!make_room(n)) return false;
+    }
+    fill_bytes(take(n), c, n);
     return true;
   }
   bool byte(char c) noexcept {
-    if (at_ != end_) *at_++ = c;
-    return true;
-  }
-  bool finish() noexcept {
-    out_->stored = static_cast<size_t>(at_ - out_->buffer);
+    if (at_ == end_ && !make_room(1)) return false;
+    *at_++ = c;
     return true;
   }
 
  private:
-  [[nodiscard]] size_t room() const noexcept {
-    return static_cast<size_t>(end_ - at_);
-  }
-
-  Output *out_;
+  Sink *sink_;
   char *at_;
   char *end_;
 };
 
-// Every other destination takes its bytes through put, in pieces gathered here: a word of
-// at most kPieceBytes is handed on in one piece, a longer one in several, a long run of the
-// argument's own bytes as it lies. No piece is empty. A caller's function gets a piece for
-// each word (kPiecePerWord); for the others a piece holds as many whole words as fit,
-// which saves calls and changes no byte.
-template <bool kPiecePerWord>
-class PieceSink {
- public:
-  // The gathered bytes are written before they are read: the buffer is not cleared.
-  // cppcheck-suppress uninitMemberVar
-  explicit PieceSink(Output *out) noexcept : out_(out) {}
-  PieceSink(const PieceSink &) = delete;
-  PieceSink &operator=(const PieceSink &) = delete;
-
-  // Where a word of size bytes can be gathered whole, or null for a word longer than a
-  // piece; false when the pieces before it could not be handed on.
-  bool window_for(size_t size, char **window) noexcept {
-    *window = nullptr;
-    if (size > kPieceBytes) return true;
-    if (size > kPieceBytes - used_ && !finish()) return false;
-    *window = buffer_ + used_;
-    return true;
-  }
-  void stored(size_t size) noexcept {
-    used_ += size;
-  }
-  bool end_word() noexcept {
-    return !kPiecePerWord || finish();
-  }
-  // The word's size was checked against INT_MAX before its first byte: so is n.
-  bool bytes(const char *text, size_t n) noexcept {
-    if (n <= kPieceBytes - used_) {
-      copy_bytes(buffer_ + used_, text, n);
-      used_ += n;
-      return true;
-    }
-    if (!finish()) return false;
-    if (n >= kPieceBytes) return out_->put(out_, text, static_cast<int>(n));
-    copy_bytes(buffer_, text, n);
-    used_ = n;
-    return true;
-  }
-  bool fill(char c, size_t n) noexcept {
-    while (n > 0) {
-      if (used_ == kPieceBytes && !finish()) return false;
-      const size_t room = kPieceBytes - used_;
-      const size_t k = n < room ? n : room;
-      fill_bytes(buffer_ + used_, c, k);
-      used_ += k;
-      n -= k;
-    }
-    return true;
-  }
-  bool byte(char c) noexcept {
-    if (used_ == kPieceBytes && !finish()) return false;
-    buffer_[used_++] = c;
-    return true;
-  }
-  bool finish() noexcept {
-    if (used_ == 0) return true;
-    const auto n = static_cast<int>(used_);
-    used_ = 0;
-    return out_->put(out_, buffer_, n);
-  }
-
- private:
-  Output *out_;
-  size_t used_ = 0;
-  char buffer_[kPieceBytes];
-};
+static_assert(ByteSink<Window>);
 
 // One conversion word laid out in the order of its pieces: spaces, the lead (the space
 // flag's space, a sign or a 0x prefix), zeros, the body (digits, or the argument's own
@@ -214,45 +156,6 @@ void store_word(char *to, const Layout &word) noexcept {
   fill_bytes(to + word.body_size, ' ', word.right_spaces);
 }
 
-// The word handed on in pieces, for a word that is longer than a piece or than the room
-// left in a buffer.
-template <typename Sink>
-bool hand_on_in_pieces(Sink &pieces, const Layout &word) noexcept {
-  if (!pieces.fill(' ', word.left_spaces)) return false;
-  for (size_t i = 0; i < word.lead_size; i++) {
-    if (!pieces.byte(word.lead[i])) return false;
-  }
-  if (!pieces.fill('0', word.zeros)) return false;
-  if (word.zero_at < word.body_size) {
-    const size_t after = word.zero_at + 1;
-    return pieces.bytes(word.body, word.zero_at) && pieces.byte('0') &&
-           pieces.bytes(word.body + after, word.body_size - after) &&
-           pieces.fill(' ', word.right_spaces);
-  }
-  return pieces.bytes(word.body, word.body_size) && pieces.fill(' ', word.right_spaces);
-}
-
-template <typename Sink>
-[[gnu::always_inline]] inline bool hand_on(Sink &sink, const Layout &word, size_t size) noexcept {
-  char *window = nullptr;
-  if (!sink.window_for(size, &window)) return false;
-  if (window == nullptr) return hand_on_in_pieces(sink, word) && sink.end_word();
-  store_word(window, word);
-  sink.stored(size);
-  return sink.end_word();
-}
-
-// The size bytes of text handed on, as a word of their own.
-template <typename Sink>
-[[gnu::always_inline]] inline bool hand_on(Sink &sink, const char *text, size_t size) noexcept {
-  char *window = nullptr;
-  if (!sink.window_for(size, &window)) return false;
-  if (window == nullptr) return sink.bytes(text, size) && sink.end_word();
-  copy_bytes(window, text, size);
-  sink.stored(size);
-  return sink.end_word();
-}
-
 // The fields of a conversion word as its head reads once its stars are in place.
 struct Fields {
   unsigned flags;  // a negative width star adds '-', a width star of 0 adds '0'
@@ -262,58 +165,60 @@ struct Fields {
   bool minus_in_head;  // a '-' anywhere in the head, a negative precision's included
 };
 
-// The digits from..to read after start, as a star's value and the digits behind it read
-// as one number: false when the value passes limit.
-[[gnu::always_inline]] inline bool read_digits(const char *from, const char *to,
-                                               unsigned long start, unsigned long limit,
-                                               unsigned long *value) noexcept {
-  unsigned long v = start;
-  if (v > limit) return false;
-  for (; from < to; from++) {
-    v = v * 10 + static_cast<unsigned long>(*from - '0');
-    if (v > limit) return false;
+// Powers of ten up to the largest below kFieldLimit: the digits behind a star join its value.
+constexpr unsigned long kPowersOfTen[] = {1,      10,      100,      1000,      10000,
+                                          100000, 1000000, 10000000, 100000000, 1000000000};
+
+// The value of a field whose star fetched star_magnitude (0 without a star): a star's value
+// joins the digits behind it, '%*5d' with 3 a width of 35. False when it passes limit.
+[[gnu::always_inline]] inline bool field_value(const Field &field, unsigned long star_magnitude,
+                                               unsigned long limit, unsigned long *value) noexcept {
+  if (star_magnitude == 0) {
+    *value = field.digits_value;
+    return field.fits && field.digits_value <= limit;
   }
-  *value = v;
-  return true;
+  if (field.digit_count >= static_cast<int>(sizeof kPowersOfTen / sizeof kPowersOfTen[0])) {
+    return false;
+  }
+  const unsigned long joined = star_magnitude * kPowersOfTen[field.digit_count] + field.digits_value;
+  *value = joined;
+  return joined <= limit;
 }
 
-// Fetches the word's stars and reads its fields: false, with EOVERFLOW, for a field beyond
-// an int. A star's value joins the digits behind it: '%*5d' with 3 is a width of 35, and
-// with 0 it is the '0' flag and a width of 5.
-[[gnu::always_inline]] inline bool read_fields(const char *s, const PercentWord &word, va_list *ap,
-                                               Fields *fields) noexcept {
-  fields->flags = word.flags;
+// Fetches the word's stars and reads its fields, the flags that have no effect on its
+// conversion dropped: false, with EOVERFLOW, for a field beyond an int. A star of 0 is the
+// '0' flag, and the digits behind it the width.
+[[gnu::always_inline]] inline bool read_fields(const PercentWord &word, unsigned acting_flags,
+                                               va_list *ap, Fields *fields) noexcept {
+  fields->flags = word.flags & acting_flags;
   unsigned long start = 0;
-  if (word.width_star) {
+  if (word.width.star) {
     const int star = va_arg(*ap, int);
     if (star < 0) fields->flags |= kMinusFlag;
     if (star == 0) fields->flags |= kZeroFlag;
     start = magnitude_of(star);
   }
   unsigned long width = 0;
-  if (!read_digits(s + word.flags_end + (word.width_star ? 1 : 0), s + word.width_end, start,
-                   INT_MAX, &width)) {
+  if (!field_value(word.width, start, kFieldLimit, &width)) {
     errno = EOVERFLOW;
     return false;
   }
   fields->width = width;
   fields->minus_in_head = (fields->flags & kMinusFlag) != 0;
-  fields->precision = word.precision;
+  fields->precision = word.has_precision;
   fields->precision_value = 0;
-  if (!word.precision) return true;
+  if (!word.has_precision) return true;
   // Any precision field switches zero padding off.
   fields->flags &= ~static_cast<unsigned>(kZeroFlag);
   bool negative = false;
   start = 0;
-  if (word.precision_star) {
+  if (word.precision.star) {
     const int star = va_arg(*ap, int);
     negative = star < 0;
     start = magnitude_of(star);
   }
   unsigned long magnitude = 0;
-  const char *digits = s + word.width_end + 1 + (word.precision_star ? 1 : 0);
-  if (!read_digits(digits, s + word.precision_end, start, negative ? 2147483648UL : INT_MAX,
-                   &magnitude)) {
+  if (!field_value(word.precision, start, negative ? kFieldLimit + 1 : kFieldLimit, &magnitude)) {
     errno = EOVERFLOW;
     return false;
   }
@@ -399,39 +304,37 @@ size_t cut_length(const char *text, size_t limit) noexcept {
   return inline_bytes + strnlen(text + inline_bytes, limit - inline_bytes);
 }
 
-// The digits of value in the letter's base, written at the end of digits: where they
-// begin. Precision 0 empties the text "0"; a pointer's 0x is part of its text, so that
+// The digits of value as the conversion makes them, written at the end of digits: where
+// they begin. Precision 0 empties the text "0"; a pointer's 0x is part of its text, so that
 // zero padding goes in front of it.
-inline size_t number_digits(char letter, unsigned long value, const Fields &fields,
+inline size_t number_digits(Makes makes, unsigned long value, const Fields &fields,
                             Digits &digits) noexcept {
   size_t first = sizeof digits;
   if (!fields.precision || fields.precision_value != 0 || value != 0) {
-    if (letter == 'x' || letter == 'p') {
-      first = hex_digits_before(digits, first, value, kLowerHexPairs);
-    } else if (letter == 'X') {
-      first = hex_digits_before(digits, first, value, kUpperHexPairs);
-    } else {
+    if (makes == Makes::decimal) {
       first = digits_before(digits, first, value);
+    } else {
+      first = hex_digits_before(digits, first, value,
+                                makes == Makes::upper_hex ? kUpperHexPairs : kLowerHexPairs);
     }
   }
-  if (letter == 'p') {
+  if (makes == Makes::pointer) {
     digits[--first] = 'x';
     digits[--first] = '0';
   }
   return first;
 }
 
-// The sign of d and i, or the 0x or 0X that '#' puts in front of x and X.
-inline void lead_number(char letter, bool negative, unsigned flags, Layout *word) noexcept {
-  if (letter == 'd' || letter == 'i') {
-    if (negative) {
-      word->lead_with('-');
-    } else if ((flags & kPlusFlag) != 0) {
-      word->lead_with('+');
-    }
-  } else if ((letter == 'x' || letter == 'X') && (flags & kSharpFlag) != 0) {
+// The sign, or the 0x or 0X that '#' puts in front of hexadecimal digits: only the flags
+// that act on the conversion are left in flags.
+inline void lead_number(Makes makes, bool negative, unsigned flags, Layout *word) noexcept {
+  if (negative) {
+    word->lead_with('-');
+  } else if ((flags & kPlusFlag) != 0) {
+    word->lead_with('+');
+  } else if ((flags & kSharpFlag) != 0) {
     word->lead_with('0');
-    word->lead_with(letter);
+    word->lead_with(makes == Makes::upper_hex ? 'X' : 'x');
   }
 }
 
@@ -473,29 +376,29 @@ inline bool give_space(const Fields &fields, bool zero_padded, Layout *word) noe
   return true;
 }
 
-// A number (d, i, u, x, X, p): its digits in digits, laid out with its precision, sign,
-// prefix, width and space flag. False when its text would pass an int.
-[[gnu::always_inline]] inline bool lay_out_number(char letter, unsigned long value, bool negative,
+// A number: its digits in digits, laid out with its precision, sign, prefix, width and
+// space flag. False when its text would pass an int.
+[[gnu::always_inline]] inline bool lay_out_number(Makes makes, unsigned long value, bool negative,
                                                   const Fields &fields, Digits &digits,
                                                   Layout *word) noexcept {
-  const size_t first = number_digits(letter, value, fields, digits);
+  const size_t first = number_digits(makes, value, fields, digits);
   word->body = digits + first;
   word->body_size = sizeof digits - first;
-  lead_number(letter, negative, fields.flags, word);
-  if (letter != 'p' && fields.precision_value > static_cast<long>(word->body_size)) {
+  lead_number(makes, negative, fields.flags, word);
+  // A pointer's precision has no effect.
+  if (makes != Makes::pointer && fields.precision_value > static_cast<long>(word->body_size)) {
     // The sign does not count towards the precision, and its text is an int's at most.
     if (negative && fields.precision_value == INT_MAX) return false;
     word->zeros = static_cast<size_t>(fields.precision_value) - word->body_size;
   }
   if (word->size() > INT_MAX) return false;
   const bool zero_padded = pad_number(fields, word);
-  // The space flag has no effect on a pointer.
-  if ((fields.flags & kSpaceFlag) == 0 || letter == 'p') return true;
+  if ((fields.flags & kSpaceFlag) == 0) return true;
   return give_space(fields, zero_padded, word);
 }
 
 // c and %: one byte, the character's low 8 bits or the '%'. Precision 0 empties the text
-// "0": then it is the character 0, one byte still.
+// "0": then the character '0' becomes the NUL byte, one byte still.
 inline void lay_out_character(char c, const Fields &fields, Digits &digits, Layout *word) noexcept {
   if (fields.precision && fields.precision_value == 0 && c == '0') c = '\0';
   digits[0] = c;
@@ -516,87 +419,106 @@ inline bool lay_out_string(const char *text, const Fields &fields, Layout *word)
   return true;
 }
 
+// A value as its conversion fetches it: an integer's magnitude and sign, or a pointer.
+struct Fetched {
+  unsigned long magnitude = 0;
+  bool negative = false;
+  const char *text = nullptr;
+};
+
+[[gnu::always_inline]] inline Fetched fetch(Fetches fetches, bool wide, va_list *ap) noexcept {
+  Fetched value;
+  switch (fetches) {
+    case Fetches::int_value: {
+      const long n = wide ? va_arg(*ap, long) : va_arg(*ap, int);
+      value.magnitude = magnitude_of(n);
+      value.negative = n < 0;
+      break;
+    }
+    case Fetches::unsigned_value:
+      value.magnitude = wide ? va_arg(*ap, unsigned long) : va_arg(*ap, unsigned);
+      break;
+    case Fetches::pointer:
+      value.magnitude = reinterpret_cast<uintptr_t>(va_arg(*ap, void *));
+      break;
+    case Fetches::string:
+      value.text = static_cast<const char *>(va_arg(*ap, void *));
+      break;
+    case Fetches::nothing:
+      break;
+  }
+  return value;
+}
+
 // The word's value fetched and laid out: false when the word is refused (EINVAL) or its
 // text passes an int (EOVERFLOW). The stars come first, in head order; a refused word
 // fetches nothing.
-[[gnu::always_inline]] inline bool lay_out(const char *s, const PercentWord &word, va_list *ap,
-                                           Digits &digits, Layout *laid) noexcept {
-  const char letter = word.letter;
-  if (!in_class(letter, kConvertedLetters)) {
+[[gnu::always_inline]] inline bool lay_out(const PercentWord &word, va_list *ap, Digits &digits,
+                                           Layout *laid) noexcept {
+  const Conversion *conversion = conversion_of(word.letter);
+  if (conversion == nullptr || conversion->makes == Makes::refused) {
     errno = EINVAL;
     return false;
   }
   Fields fields{};
-  if (!read_fields(s, word, ap, &fields)) return false;
+  if (!read_fields(word, conversion->flags, ap, &fields)) return false;
+  const Fetched value = fetch(conversion->fetches, word.wide, ap);
   bool fits = true;
-  switch (letter) {
-    case 'd':
-    case 'i': {
-      const long value = word.wide ? va_arg(*ap, long) : va_arg(*ap, int);
-      fits = lay_out_number(letter, magnitude_of(value), value < 0, fields, digits, laid);
+  switch (conversion->makes) {
+    case Makes::character: {
+      // The character of a negative value too: its magnitude's low byte, negated.
+      const unsigned long bits = value.negative ? 0 - value.magnitude : value.magnitude;
+      lay_out_character(static_cast<char>(bits), fields, digits, laid);
       break;
     }
-    case 'u':
-    case 'x':
-    case 'X': {
-      const unsigned long value = word.wide ? va_arg(*ap, unsigned long) : va_arg(*ap, unsigned);
-      fits = lay_out_number(letter, value, false, fields, digits, laid);
-      break;
-    }
-    case 'p':
-      fits = lay_out_number(letter, reinterpret_cast<uintptr_t>(va_arg(*ap, void *)), false, fields,
-                            digits, laid);
-      break;
-    case 'c':
-      lay_out_character(static_cast<char>(word.wide ? va_arg(*ap, long) : va_arg(*ap, int)), fields,
-                        digits, laid);
-      break;
-    case '%':
+    case Makes::percent:
       lay_out_character('%', fields, digits, laid);
       break;
-    default:  // 's'
-      fits = lay_out_string(static_cast<const char *>(va_arg(*ap, void *)), fields, laid);
+    case Makes::string_bytes:
+      fits = lay_out_string(value.text, fields, laid);
+      break;
+    default:
+      fits = lay_out_number(conversion->makes, value.magnitude, value.negative, fields, digits,
+                            laid);
       break;
   }
   if (!fits) errno = EOVERFLOW;
   return fits;
 }
 
-const char kPercent[] = "%";
-
-// A plain word is '%', at most one 'l' and a letter that converts: no flag, no field. Most
-// words are plain, and the text of one is its value's alone, so it is made at once.
-inline constexpr CharClass kPlainLetters = char_class("diuxXcsp");
-
 struct Text {
   const char *bytes;
   size_t size;
 };
 
-// The text of a plain word, its value fetched: in digits, or the string's own bytes.
-Text plain_text(char letter, bool wide, va_list *ap, Digits &digits) noexcept {
+// The text of a plain word, '%', at most one 'l' and a letter of the short path: its value
+// fetched and made at once, in digits, or the string's own bytes.
+Text plain_text(const Conversion &conversion, bool wide, va_list *ap, Digits &digits) noexcept {
   // Digits as a word without flags or fields makes them.
   constexpr Fields kNoFields{};
   size_t first = sizeof digits;
-  switch (letter) {
-    case 'd':
-    case 'i':
-      first = signed_digits_before(digits, first, wide ? va_arg(*ap, long) : va_arg(*ap, int));
+  switch (conversion.makes) {
+    case Makes::decimal:
+      if (conversion.fetches == Fetches::int_value) {
+        if (!wide) {
+          first = signed_digits_before(digits, first, va_arg(*ap, int));
+        } else {
+          first = signed_digits_before(digits, first, va_arg(*ap, long));
+        }
+        break;
+      }
+      [[fallthrough]];
+    case Makes::lower_hex:
+    case Makes::upper_hex:
+    case Makes::pointer: {
+      const Fetched value = fetch(conversion.fetches, wide, ap);
+      first = number_digits(conversion.makes, value.magnitude, kNoFields, digits);
       break;
-    case 'u':
-    case 'x':
-    case 'X':
-      first = number_digits(letter, wide ? va_arg(*ap, unsigned long) : va_arg(*ap, unsigned),
-                            kNoFields, digits);
-      break;
-    case 'p':
-      first = number_digits(letter, reinterpret_cast<uintptr_t>(va_arg(*ap, void *)), kNoFields,
-                            digits);
-      break;
-    case 'c':
+    }
+    case Makes::character:
       digits[0] = static_cast<char>(wide ? va_arg(*ap, long) : va_arg(*ap, int));
       return {digits, 1};
-    default: {  // 's'
+    default: {  // the string's bytes
       const char *text = static_cast<const char *>(va_arg(*ap, void *));
       if (text == nullptr) text = kNullString;
       return {text, length_of_text(text)};
@@ -605,89 +527,99 @@ Text plain_text(char letter, bool wide, va_list *ap, Digits &digits) noexcept {
   return {digits + first, sizeof digits - first};
 }
 
-// Hands on the size bytes of text as a word, its size added to *length: false when the
-// total would pass an int, before anything of the word is handed on, or when the
-// destination fails.
-template <typename Sink>
-[[gnu::always_inline]] inline bool hand_on_counted(Sink &sink, const char *text, size_t size,
-                                                   int *length) noexcept {
-  if (size > static_cast<size_t>(INT_MAX - *length)) return overflow() == 0;
-  if (!hand_on(sink, text, size)) return false;
-  *length += static_cast<int>(size);
-  return true;
-}
+// The words of one call, as walk_words hands them over, stored through the window: each
+// word's whole size is known before its first byte.
+class Words {
+ public:
+  Words(Sink *sink, va_list *ap) noexcept : window_(sink), ap_(ap) {}
 
-// Hands on the '%' word at cursor, other than a plain one: the bytes of the format it
-// takes, or -1.
-template <typename Sink>
-[[gnu::always_inline]] inline long hand_on_percent_word(const char *cursor, va_list *ap, Sink &sink,
-                                                        int *length) noexcept {
-  PercentWord word{};
-  const long n = length_of_word(cursor, word);
-  if (n < 0) return overflow();
-  // The '%' alone, and '%%', are a '%' of text.
-  if (n == 1 || cursor[1] == '%') return hand_on_counted(sink, kPercent, 1, length) ? n : -1;
-  Digits digits;
-  Layout laid;
-  if (!lay_out(cursor, word, ap, digits, &laid)) return -1;
-  const size_t total = laid.size();
-  if (total > static_cast<size_t>(INT_MAX - *length)) return overflow();
-  if (!hand_on(sink, laid, total)) return -1;
-  *length += static_cast<int>(total);
-  return n;
-}
+  [[nodiscard]] int length() const noexcept {
+    return length_;
+  }
 
-template <typename Sink>
-int words_in_one_pass(const char *cursor, va_list *ap, Sink &sink) noexcept {
-  int length = 0;
-  while (cursor[0] != '\0') {
-    // A run of text, then the plain words, then every other '%' word.
-    long n = 0;
-    if (cursor[0] != '%') {
-      n = length_of_run(cursor);
-      if (!hand_on_counted(sink, cursor, static_cast<size_t>(n), &length)) return -1;
-    } else if (const char next = cursor[1]; in_class(next, kPlainLetters) ||
-                                            (next == 'l' && in_class(cursor[2], kPlainLetters))) {
-      n = next == 'l' ? 3 : 2;
-      Digits digits;
-      const Text plain = plain_text(cursor[n - 1], next == 'l', ap, digits);
-      if (!hand_on_counted(sink, plain.bytes, plain.size, &length)) return -1;
-    } else {
-      n = hand_on_percent_word(cursor, ap, sink, &length);
-      if (n < 0) return -1;
+  bool text(const char *bytes, long n) noexcept {
+    return hand_on(bytes, static_cast<size_t>(n));
+  }
+  bool plain(const char *word, int n) noexcept {
+    Digits digits;
+    const Text made = plain_text(*conversion_of(word[n - 1]), n == 3, ap_, digits);
+    return hand_on(made.bytes, made.size);
+  }
+  bool conversion(const char *, const PercentWord &word) noexcept {
+    Digits digits;
+    Layout laid;
+    if (!lay_out(word, ap_, digits, &laid)) return false;
+    const size_t size = laid.size();
+    if (!counted(size)) return false;
+    if (size > window_.room() && !window_.make_room(size)) return false;
+    if (size <= window_.room()) {
+      store_word(window_.take(size), laid);
+    } else if (!in_pieces(laid)) {
+      return false;
     }
-    cursor += n;
+    return window_.end_word();
   }
-  return length;
-}
-
-// The words, and then what the sink still holds: also when a word fails, so that the
-// words before it are handed on.
-template <typename Sink>
-int words_through(const char *cursor, va_list *ap, Output *out) noexcept {
-  Sink sink(out);
-  const int length = words_in_one_pass(cursor, ap, sink);
-  if (length < 0) {
-    const int failure = errno;
-    if (sink.finish()) errno = failure;
-    return -1;
+  static void too_long(const char *) noexcept {
+    overflow();
   }
-  return sink.finish() ? length : -1;
-}
 
-int words_to_output(const char *cursor, va_list *ap, Output *out) noexcept {
-  if (out->put == put_in_buffer) return words_through<BufferSink>(cursor, ap, out);
-  if (out->put == put_to_callback) return words_through<PieceSink<true>>(cursor, ap, out);
-  return words_through<PieceSink<false>>(cursor, ap, out);
-}
+ private:
+  // The size added to the length: false, with EOVERFLOW, when the total would pass an int,
+  // before anything of the word is stored.
+  bool counted(size_t size) noexcept {
+    if (size > static_cast<size_t>(INT_MAX - length_)) return overflow() == 0;
+    length_ += static_cast<int>(size);
+    return true;
+  }
+
+  // The size bytes of text, as a word of their own.
+  [[gnu::always_inline]] bool hand_on(const char *text, size_t size) noexcept {
+    if (!counted(size)) return false;
+    if (size <= window_.room()) {
+      copy_bytes(window_.take(size), text, size);
+    } else if (!window_.make_room(size) || !window_.bytes(text, size)) {
+      return false;
+    }
+    return window_.end_word();
+  }
+
+  // The word in pieces, for a word that is longer than the window or than the room left.
+  bool in_pieces(const Layout &word) noexcept {
+    if (!window_.fill(' ', word.left_spaces)) return false;
+    for (size_t i = 0; i < word.lead_size; i++) {
+      if (!window_.byte(word.lead[i])) return false;
+    }
+    if (!window_.fill('0', word.zeros)) return false;
+    if (word.zero_at < word.body_size) {
+      const size_t after = word.zero_at + 1;
+      return window_.bytes(word.body, word.zero_at) && window_.byte('0') &&
+             window_.bytes(word.body + after, word.body_size - after) &&
+             window_.fill(' ', word.right_spaces);
+    }
+    return window_.bytes(word.body, word.body_size) && window_.fill(' ', word.right_spaces);
+  }
+
+  Window window_;
+  va_list *ap_;
+  int length_ = 0;
+};
 
 }  // namespace
 
-int print_to(Output *out, const char *format, va_list ap) noexcept {
-  // A lambda, not the function's address, so that the words are inlined into the frame.
-  return print_framed(out, format, ap, [](const char *cursor, va_list *args, Output *to) {
-    return words_to_output(cursor, args, to);
-  });
+int print_to(Sink *sink, const char *format, va_list ap) noexcept {
+  if (format == nullptr) {
+    errno = EINVAL;
+    return -1;
+  }
+  va_list args;
+  va_copy(args, ap);
+  int length = -1;
+  {
+    Words words(sink, &args);
+    if (format[walk_words(format, words)] == '\0') length = words.length();
+  }
+  va_end(args);
+  return length;
 }
 
 }  // namespace zu::detail

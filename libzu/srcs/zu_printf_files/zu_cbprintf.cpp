@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "zu_printf.h"
+#include "libzu.h"
 
 int zu_cbprintf(zu_put_function put, void *context, const char *format, ...) noexcept {
   va_list ap;

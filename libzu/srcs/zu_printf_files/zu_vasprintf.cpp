@@ -1,34 +1,38 @@
 // SPDX-License-Identifier: MIT
+#include <errno.h>
 #include <stdlib.h>
 
-#include "zu_printf.h"
+#include "zu_sink.h"
 
 namespace {
 
 // The stored text, terminated, in a block of exactly its length and the terminator: the
-// growing block itself when it has that size, else a copy, and the growing block freed.
-// Null when out of memory.
-char *exact_string(zu::detail::Output *out) noexcept {
-  char *text = out->buffer;
-  if (out->capacity != out->stored + 1) {
-    text = static_cast<char *>(malloc(out->stored + 1));
-    if (text != nullptr) zu_memmove(text, out->buffer, out->stored);
-    free(out->buffer);
+// growing block cut down to it (an empty output has made no block yet). Null when out of
+// memory, the growing block freed.
+char *exact_string(const zu::detail::Sink &block) noexcept {
+  const auto stored = static_cast<size_t>(block.at - block.block);
+  auto *text = static_cast<char *>(realloc(block.block, stored + 1));
+  if (text == nullptr) {
+    free(block.block);
+    return nullptr;
   }
-  if (text != nullptr) text[out->stored] = '\0';
+  text[stored] = '\0';
   return text;
 }
 
 }  // namespace
 
 int zu_vasprintf(char **out, const char *format, va_list ap) noexcept {
-  zu::detail::Output to_block{.put = zu::detail::put_in_growing_block};
+  const int errno_before = errno;
+  zu::detail::Sink to_block = zu::detail::growing_block_sink();
   const int length = zu::detail::print_to(&to_block, format, ap);
   if (length < 0) {
-    free(to_block.buffer);
+    free(to_block.block);
     *out = nullptr;
     return -1;
   }
-  *out = exact_string(&to_block);
-  return *out == nullptr ? -1 : length;
+  *out = exact_string(to_block);
+  if (*out == nullptr) return -1;
+  errno = errno_before;
+  return length;
 }

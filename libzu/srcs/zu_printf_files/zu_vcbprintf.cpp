@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include <errno.h>
 
-#include "zu_printf.h"
+#include "zu_sink.h"
 
 int zu_vcbprintf(zu_put_function put, void *context, const char *format, va_list ap) noexcept {
   if (put == nullptr) {
     errno = EINVAL;
     return -1;
   }
-  // A stop leaves errno as put left it: the caller's function knows why it stopped.
-  zu::detail::Output to_callback{
-      .put = zu::detail::put_to_callback, .callback = put, .context = context};
-  return zu::detail::print_to(&to_callback, format, ap);
+  const int errno_before = errno;
+  char pieces[zu::detail::kPieceBytes];
+  zu::detail::Sink to_callback = zu::detail::callback_sink(put, context, pieces);
+  const int length = zu::detail::print_to(&to_callback, format, ap);
+  return zu::detail::hand_on_rest(&to_callback, length, errno_before);
 }

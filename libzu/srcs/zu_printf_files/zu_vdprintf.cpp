@@ -1,7 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "zu_printf.h"
+#include <errno.h>
+
+#include "zu_sink.h"
 
 int zu_vdprintf(int fd, const char *format, va_list ap) noexcept {
-  zu::detail::Output to_fd{.put = zu::detail::put_to_fd, .fd = fd};
-  return zu::detail::print_to(&to_fd, format, ap);
+  // A write that a signal interrupts is made again: errno is put back after it.
+  const int errno_before = errno;
+  char pieces[zu::detail::kPieceBytes];
+  zu::detail::Sink to_fd = zu::detail::fd_sink(fd, pieces);
+  const int length = zu::detail::print_to(&to_fd, format, ap);
+  return zu::detail::hand_on_rest(&to_fd, length, errno_before);
 }

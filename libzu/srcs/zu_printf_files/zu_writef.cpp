@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "zu_printf.h"
+#include "libzu.h"
 
 int zu_writef(int fd, const char *format, ...) noexcept {
   va_list ap;
