@@ -95,7 +95,7 @@ loaded=$(ldd "$work/root/usr/libexec/libzu/client" | awk '$1 == "libzu.so.1" { p
   fail "the packed client does not load the packed libzu.so.1: '$loaded'"
 
 echo "== the install test, on this build (prefix /usr, libdir ${lib#usr/})"
-sh "$source/tests/install_test.sh" cmake "$build" "$source" SHARED_LIBRARY >/dev/null ||
+sh "$source/tests/shell/install_test.sh" cmake "$build" "$source" SHARED_LIBRARY >/dev/null ||
   fail "the install test fails on the package build"
 
 echo "== lintian"
