@@ -20,7 +20,6 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <iterator>
 #include <string>
 
 #include "by_stages.h"
@@ -278,16 +277,32 @@ inline std::string described(const Outcome &outcome, const Outcome &other) {
          (outcome.error == kErrnoBefore ? std::string("untouched") : std::to_string(outcome.error));
 }
 
+// Each destination: its name, where its outcome is kept, and the bytes it holds when it
+// agrees with the outcome of the pieces handed to the caller's function.
 struct Destination {
   const char *name;
   Outcome Made::*outcome;
+  std::string (*expected)(const Outcome &handed);
 };
 
 constexpr Destination kDestinations[] = {
-    {"to the caller's function", &Made::called_back}, {"into no buffer", &Made::counted},
-    {"into a buffer that cuts it", &Made::cut},       {"into a roomy buffer", &Made::stored},
-    {"into the growing block", &Made::allocated},     {"to a file", &Made::written},
-    {"to a file, written whole", &Made::written_whole},
+    {"to the caller's function", &Made::called_back,
+     [](const Outcome &handed) { return handed.bytes; }},
+    {"into no buffer", &Made::counted,
+     [](const Outcome &handed) { return stored_form(handed.bytes, 0); }},
+    {"into a buffer that cuts it", &Made::cut,
+     [](const Outcome &handed) {
+       return stored_form(handed.bytes, cut_size(handed.bytes.size()));
+     }},
+    {"into a roomy buffer", &Made::stored,
+     [](const Outcome &handed) {
+       return stored_form(handed.bytes, roomy_size(handed.bytes.size()));
+     }},
+    {"into the growing block", &Made::allocated,
+     [](const Outcome &handed) { return handed.result < 0 ? std::string() : handed.bytes; }},
+    {"to a file", &Made::written, [](const Outcome &handed) { return handed.bytes; }},
+    {"to a file, written whole", &Made::written_whole,
+     [](const Outcome &handed) { return handed.bytes; }},
 };
 
 // Where the destinations of made disagree with the bytes it handed the caller's function;
@@ -299,24 +314,16 @@ inline std::string inconsistency(const Made &made, bool written) {
     return "the result is not the number of bytes handed on";
   }
   if (handed.result >= 0 && handed.error != kErrnoBefore) return "a success changed errno";
-  const std::string expected[] = {
-      handed.bytes,
-      stored_form(handed.bytes, 0),
-      stored_form(handed.bytes, cut_size(length)),
-      stored_form(handed.bytes, roomy_size(length)),
-      handed.result < 0 ? std::string() : handed.bytes,
-      handed.bytes,
-      handed.bytes,
-  };
-  for (size_t i = 0; i < std::size(kDestinations); i++) {
-    const bool to_file = kDestinations[i].outcome == &Made::written ||
-                         kDestinations[i].outcome == &Made::written_whole;
+  for (const Destination &destination : kDestinations) {
+    const bool to_file =
+        destination.outcome == &Made::written || destination.outcome == &Made::written_whole;
     if (!written && to_file) continue;
-    const Outcome &outcome = made.*kDestinations[i].outcome;
+    const Outcome &outcome = made.*destination.outcome;
+    const std::string expected = destination.expected(handed);
     if (outcome.result != handed.result || outcome.error != handed.error ||
-        outcome.bytes != expected[i]) {
-      const Outcome from_pieces{expected[i], handed.result, handed.error};
-      return std::string(kDestinations[i].name) + ", " + described(outcome, from_pieces) +
+        outcome.bytes != expected) {
+      const Outcome from_pieces{expected, handed.result, handed.error};
+      return std::string(destination.name) + ", " + described(outcome, from_pieces) +
              ", where the pieces handed to the caller's function give " +
              described(from_pieces, outcome);
     }

@@ -3,7 +3,8 @@
 # Makes the Debian packages with tools/package and looks inside them: the split into
 # libzu1, libzu-dev and libzu-programs, the soname, the dependencies, compressed pages, the
 # copyright file; runs the packed client; runs the install test on the same build, which is
-# installed under /usr with its multiarch libdir; and lets lintian judge the packages.
+# installed under /usr with its multiarch libdir; sees that no dangling symbolic link is left
+# in its work; and lets lintian judge the packages.
 # Usage: package_test.sh SOURCE_DIR WORK_DIR
 # Exits 77 (skipped) when dpkg-dev (dpkg-shlibdeps), file or lintian is not installed.
 set -eu
@@ -95,8 +96,13 @@ loaded=$(ldd "$work/root/usr/libexec/libzu/client" | awk '$1 == "libzu.so.1" { p
   fail "the packed client does not load the packed libzu.so.1: '$loaded'"
 
 echo "== the install test, on this build (prefix /usr, libdir ${lib#usr/})"
-sh "$source/tests/install_test.sh" cmake "$build" "$source" SHARED_LIBRARY >/dev/null ||
+sh "$source/tests/shell/install_test.sh" cmake "$build" "$source" SHARED_LIBRARY >/dev/null ||
   fail "the install test fails on the package build"
+
+echo "== no dangling symbolic link left behind"
+# FetchContent of a checkout fails on a dangling link in a build inside it.
+dangling=$(find "$work" -xtype l)
+[ -z "$dangling" ] || fail "dangling symbolic links left: $dangling"
 
 echo "== lintian"
 command -v lintian >/dev/null || { echo "SKIPPED: lintian is not installed"; exit 77; }

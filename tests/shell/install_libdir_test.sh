@@ -13,4 +13,4 @@ rm -rf "$work"
 "$cmake" -S "$source" -B "$work" -DCMAKE_INSTALL_LIBDIR="$libdir" -DZU_BUILD_TESTS=OFF \
   -DZU_BUILD_PROGRAMS=ON -DZU_INSTALL=ON >/dev/null
 "$cmake" --build "$work" >/dev/null
-exec sh "$source/tests/install_test.sh" "$cmake" "$work" "$source" STATIC_LIBRARY
+exec sh "$source/tests/shell/install_test.sh" "$cmake" "$work" "$source" STATIC_LIBRARY

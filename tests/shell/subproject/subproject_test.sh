@@ -17,7 +17,7 @@ fail() {
 }
 
 rm -rf "$work"
-"$cmake" -S "$source/tests/subproject" -B "$build" -DLIBZU_SOURCE_DIR="$source" >/dev/null
+"$cmake" -S "$source/tests/shell/subproject" -B "$build" -DLIBZU_SOURCE_DIR="$source" >/dev/null
 "$cmake" --build "$build" >/dev/null
 [ "$("$build/server")" = "the parent's server, 42" ] || fail "the parent's server is not its own"
 for program in server client; do
@@ -54,13 +54,13 @@ installed() {  # prefix: install there, and run the installed server
 installed "$work/static"
 
 echo "== with -DBUILD_SHARED_LIBS=ON"
-"$cmake" -S "$source/tests/subproject" -B "$build" -DBUILD_SHARED_LIBS=ON >/dev/null
+"$cmake" -S "$source/tests/shell/subproject" -B "$build" -DBUILD_SHARED_LIBS=ON >/dev/null
 "$cmake" --build "$build" >/dev/null
 [ "$("$build/server")" = "the parent's server, 42" ] || fail "the parent's server is not its own"
 installed "$work/shared"
 
 echo "== with ZU_BUILD_PROGRAMS=ON"
-"$cmake" -S "$source/tests/subproject" -B "$build" -DZU_BUILD_PROGRAMS=ON >/dev/null
+"$cmake" -S "$source/tests/shell/subproject" -B "$build" -DZU_BUILD_PROGRAMS=ON >/dev/null
 "$cmake" --build "$build" >/dev/null
 [ "$("$build/server")" = "the parent's server, 42" ] || fail "the parent's server is not its own"
 [ -x "$build/libzu/server" ] || fail "libzu's server is not built as libzu/server"
