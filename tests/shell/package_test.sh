@@ -106,7 +106,8 @@ dangling=$(find "$work" -xtype l)
 
 echo "== lintian"
 command -v lintian >/dev/null || { echo "SKIPPED: lintian is not installed"; exit 77; }
-# Errors fail; the warnings that stay are those of cpack's maintainer scripts (see README).
+# Errors fail; the warnings that stay are those of cpack's maintainer scripts (see
+# docs/PACKAGING.md).
 status=0
 lintian --pedantic "$runtime" "$dev" "$programs" >"$work/lintian.log" 2>"$work/lintian.err" ||
   status=$?
