@@ -8,7 +8,7 @@
 namespace {
 
 struct Class {
-  const zu::detail::CharClass &table;
+  zu::detail::ByteClass table;
   const char *chars;
 };
 
@@ -16,7 +16,8 @@ TEST(CharClass, EveryByteAsTheSearchOfItsString) {
   for (const Class &c :
        {Class{zu::detail::kFlagChars, "#0- +'"}, Class{zu::detail::kDigitChars, "0123456789"},
         Class{zu::detail::kLengthLetters, "hl"}, Class{zu::detail::kConversionLetters, "diuxXcspefgn%"},
-        Class{zu::detail::kHeadChars, "#0- +'0123456789.*"}}) {
+        Class{zu::detail::kHeadChars, "#0- +'0123456789.*"},
+        Class{zu::detail::kPlainLetters, "diuxXcsp"}}) {
     for (int b = 0; b < 256; b++) {
       const char byte = static_cast<char>(b);
       const bool searched = byte != '\0' && zu_strchr(c.chars, byte) != nullptr;

@@ -15,22 +15,6 @@
 
 namespace zu::detail {
 
-// The bytes of a class string as a table of 256 answers, made at compile time, so that a
-// class test costs one load; NUL belongs to no class.
-struct CharClass {
-  bool member[256];
-};
-
-consteval CharClass char_class(const char *chars) {
-  CharClass table{};
-  for (; *chars != '\0'; chars++) table.member[static_cast<unsigned char>(*chars)] = true;
-  return table;
-}
-
-constexpr bool in_class(char c, const CharClass &chars) noexcept {
-  return chars.member[static_cast<unsigned char>(c)];
-}
-
 // The flag characters that have an effect, one bit each; the apostrophe has none.
 enum : unsigned char {
   kSharpFlag = 1,
@@ -85,49 +69,73 @@ inline constexpr Conversion kConversions[] = {
     {'n', Fetches::nothing, Makes::refused, 0, false},
 };
 
-// For each byte, 1 + the index of its row in kConversions; 0 for a byte that is no
-// conversion letter.
-struct ConversionIndex {
-  unsigned char row[256];
+// The classes of the language's bytes, one bit each. NUL belongs to no class.
+struct ByteClass {
+  unsigned char bit;
 };
 
-inline constexpr ConversionIndex kConversionIndex = [] {
-  ConversionIndex index{};
-  for (size_t i = 0; i < sizeof kConversions / sizeof kConversions[0]; i++) {
-    index.row[static_cast<unsigned char>(kConversions[i].letter)] = static_cast<unsigned char>(i + 1);
+inline constexpr ByteClass kFlagChars{1};          // # 0 - space + '
+inline constexpr ByteClass kDigitChars{2};         // 0 to 9
+inline constexpr ByteClass kLengthLetters{4};      // h l
+inline constexpr ByteClass kConversionLetters{8};  // the letters of kConversions
+inline constexpr ByteClass kPlainLetters{16};      // those whose plain word is made at once
+inline constexpr ByteClass kTextChars{32};         // every byte but NUL and '%'
+inline constexpr ByteClass kHeadChars{64};         // flags, digits, '.' and '*'
+
+// What one byte is in the format language: its classes, the bit of the flag it is (0 for
+// the apostrophe and every other byte), and 1 + the index of its row in kConversions (0
+// for a byte that is no conversion letter). One table of 256, read by a load a test.
+struct ByteMeaning {
+  unsigned char classes;
+  unsigned char flag;
+  unsigned char conversion;
+};
+
+struct ByteMeanings {
+  ByteMeaning of[256];
+
+  constexpr void add(const char *chars, ByteClass to) noexcept {
+    for (; *chars != '\0'; chars++) of[static_cast<unsigned char>(*chars)].classes |= to.bit;
   }
-  return index;
+};
+
+inline constexpr ByteMeanings kByteMeanings = [] {
+  ByteMeanings table{};
+  table.add("#0- +'", kFlagChars);
+  table.add("0123456789", kDigitChars);
+  table.add("hl", kLengthLetters);
+  table.add("#0- +'0123456789.*", kHeadChars);
+  for (int b = 1; b < 256; b++) {
+    if (b != '%') table.of[b].classes |= kTextChars.bit;
+  }
+  for (size_t i = 0; i < sizeof kConversions / sizeof kConversions[0]; i++) {
+    ByteMeaning &letter = table.of[static_cast<unsigned char>(kConversions[i].letter)];
+    letter.conversion = static_cast<unsigned char>(i + 1);
+    letter.classes |= kConversionLetters.bit;
+    if (kConversions[i].plain) letter.classes |= kPlainLetters.bit;
+  }
+  const struct {
+    char c;
+    unsigned char bit;
+  } flags[] = {{'#', kSharpFlag}, {'0', kZeroFlag}, {'-', kMinusFlag}, {' ', kSpaceFlag},
+               {'+', kPlusFlag}};
+  for (const auto &flag : flags) table.of[static_cast<unsigned char>(flag.c)].flag = flag.bit;
+  return table;
 }();
+
+constexpr const ByteMeaning &meaning_of(char c) noexcept {
+  return kByteMeanings.of[static_cast<unsigned char>(c)];
+}
+
+constexpr bool in_class(char c, ByteClass chars) noexcept {
+  return (meaning_of(c).classes & chars.bit) != 0;
+}
 
 // The row of letter c, or null when c is no conversion letter.
 constexpr const Conversion *conversion_of(char c) noexcept {
-  const unsigned row = kConversionIndex.row[static_cast<unsigned char>(c)];
+  const unsigned row = meaning_of(c).conversion;
   return row == 0 ? nullptr : &kConversions[row - 1];
 }
-
-// The classes of the format language.
-inline constexpr CharClass kFlagChars = char_class("#0- +'");
-inline constexpr CharClass kDigitChars = char_class("0123456789");
-inline constexpr CharClass kLengthLetters = char_class("hl");
-inline constexpr CharClass kConversionLetters = [] {
-  CharClass table{};
-  for (const Conversion &c : kConversions) table.member[static_cast<unsigned char>(c.letter)] = true;
-  return table;
-}();
-// The letters whose word without flags or fields takes the short path.
-inline constexpr CharClass kPlainLetters = [] {
-  CharClass table{};
-  for (const Conversion &c : kConversions) table.member[static_cast<unsigned char>(c.letter)] = c.plain;
-  return table;
-}();
-// What a run of text is made of: every byte but NUL and '%'.
-inline constexpr CharClass kTextChars = [] {
-  CharClass table{};
-  for (int b = 1; b < 256; b++) table.member[b] = b != '%';
-  return table;
-}();
-// What the head of a conversion word is made of: flags, digits, '.' and '*'.
-inline constexpr CharClass kHeadChars = char_class("#0- +'0123456789.*");
 
 // The largest value of a field: a width or a precision is an int.
 inline constexpr unsigned long kFieldLimit = INT_MAX;
@@ -190,21 +198,6 @@ constexpr long length_of_run(const char *s) noexcept {
   return strchrnul(s + i, '%') - s;
 }
 
-// For each byte, the bit of the flag it is; 0 for the apostrophe and every other byte.
-struct FlagBits {
-  unsigned char bit[256];
-};
-
-inline constexpr FlagBits kFlagBitOf = [] {
-  FlagBits table{};
-  table.bit[static_cast<unsigned char>('#')] = kSharpFlag;
-  table.bit[static_cast<unsigned char>('0')] = kZeroFlag;
-  table.bit[static_cast<unsigned char>('-')] = kMinusFlag;
-  table.bit[static_cast<unsigned char>(' ')] = kSpaceFlag;
-  table.bit[static_cast<unsigned char>('+')] = kPlusFlag;
-  return table;
-}();
-
 // A '%' word as the grammar reads it, each part once. Both the check of libzu.hpp and the
 // engine read a word through this one reading.
 struct PercentWord {
@@ -228,7 +221,7 @@ constexpr int length_of_word(const char *s, PercentWord &parts) noexcept {
   } else {
     unsigned flags = 0;
     for (; in_class(s[i], kFlagChars); i++) {
-      flags |= kFlagBitOf.bit[static_cast<unsigned char>(s[i])];
+      flags |= meaning_of(s[i]).flag;
     }
     parts.flags = flags;
     i += read_field(s + i, parts.width);

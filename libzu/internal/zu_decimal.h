@@ -5,6 +5,7 @@
 #define ZU_DECIMAL_H
 
 #include <stddef.h>
+#include <stdint.h>
 
 namespace zu::detail {
 
@@ -22,10 +23,12 @@ inline constexpr auto kDigitPairs = [] {
 }();
 
 // The decimal digits of magnitude, written backwards into digits so that the last stands
-// just before offset end: the offset of the first.
-inline size_t digits_before(char *digits, size_t end, unsigned long magnitude) noexcept {
+// just before offset end: the offset of the first. In the arithmetic of Unsigned: a
+// division of 32 bits by 100 is a multiplication of half the width of one of 64.
+template <typename Unsigned>
+inline size_t digits_of(char *digits, size_t end, Unsigned magnitude) noexcept {
   while (magnitude >= 100) {
-    const unsigned long pair = magnitude % 100;
+    const Unsigned pair = magnitude % 100;
     magnitude /= 100;
     end -= 2;
     digits[end] = kDigitPairs.bytes[2 * pair];
@@ -39,6 +42,12 @@ inline size_t digits_before(char *digits, size_t end, unsigned long magnitude) n
     digits[--end] = static_cast<char>('0' + magnitude);
   }
   return end;
+}
+
+// The same for any magnitude: one that fits 32 bits, as most do, in their arithmetic.
+inline size_t digits_before(char *digits, size_t end, unsigned long magnitude) noexcept {
+  if (magnitude <= UINT32_MAX) return digits_of(digits, end, static_cast<uint32_t>(magnitude));
+  return digits_of(digits, end, magnitude);
 }
 
 // The magnitude of n in unsigned arithmetic, where LONG_MIN's fits: n itself is never
@@ -55,6 +64,14 @@ inline constexpr size_t kLongestDecimal = 20;  // a '-' and 19 digits
 static_assert(sizeof(long) <= 8, "more than 19 decimal digits");
 inline size_t signed_digits_before(char *digits, size_t end, long n) noexcept {
   size_t first = digits_before(digits, end, magnitude_of(n));
+  if (n < 0) digits[--first] = '-';
+  return first;
+}
+
+// The same for an int, whose magnitude always fits 32 bits.
+inline size_t signed_digits_before(char *digits, size_t end, int n) noexcept {
+  const auto bits = static_cast<uint32_t>(n);
+  size_t first = digits_of(digits, end, n < 0 ? 0 - bits : bits);
   if (n < 0) digits[--first] = '-';
   return first;
 }

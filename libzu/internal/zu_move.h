@@ -2,7 +2,7 @@
 // zu_memmove in a form the compiler can inline. Its own file defines it from this, and the
 // engine calls this: it moves a few bytes at a time, dozens of times in one call, where a
 // call and a byte loop would cost more than the bytes. Beside it, the copy by which the
-// destinations store a text.
+// destinations store a text, and the run by which the engine pads a word.
 #ifndef ZU_MOVE_H
 #define ZU_MOVE_H
 
@@ -81,18 +81,42 @@ inline void *move_bytes(void *dst, const void *src, size_t len) noexcept {
 }
 
 // The length from which store_text leaves a copy to memcpy.
-inline constexpr size_t kLongCopy = 64;
+inline constexpr size_t kLongCopy = 17;
 
 // n bytes of text into a buffer that the text never overlaps (the format's, an argument's
 // or a text the engine made for the word, into the caller's buffer or the call's own), as
-// the destinations store what they are handed. A long text is left to the C library's
-// memcpy, a vector at a time; it is async-signal-safe (POSIX.1-2008, Technical Corrigendum
-// 2), as the engine must be. A short one is moved inline, for less than the call would cost.
+// the destinations store what they are handed. A text of more than 16 bytes is left to the
+// C library's memcpy, a vector at a time; it is async-signal-safe (POSIX.1-2008, Technical
+// Corrigendum 2), as the engine must be. A shorter one is two loads and two stores at most,
+// for less than the call would cost.
 inline void store_text(char *to, const char *text, size_t n) noexcept {
   if (n >= kLongCopy) {
     memcpy(to, text, n);
   } else {
     move_bytes(to, text, n);
+  }
+}
+
+// n bytes of c at to, as the engine pads a word. Up to 16 bytes, two stores of a word of c
+// that overlap as they must; a longer run is left to the C library's memset, which is
+// async-signal-safe (POSIX.1-2008, Technical Corrigendum 2), as the engine must be.
+inline void store_run(char *to, char c, size_t n) noexcept {
+  using word_moves::store_word;
+  auto *bytes = reinterpret_cast<unsigned char *>(to);
+  const uint64_t run = 0x0101010101010101ULL * static_cast<unsigned char>(c);
+  if (n > 16) {
+    memset(to, c, n);
+  } else if (n >= 8) {
+    store_word(bytes, run);
+    store_word(bytes + n - 8, run);
+  } else if (n >= 4) {
+    store_word(bytes, static_cast<uint32_t>(run));
+    store_word(bytes + n - 4, static_cast<uint32_t>(run));
+  } else if (n >= 2) {
+    store_word(bytes, static_cast<uint16_t>(run));
+    store_word(bytes + n - 2, static_cast<uint16_t>(run));
+  } else if (n == 1) {
+    bytes[0] = static_cast<unsigned char>(c);
   }
 }
 

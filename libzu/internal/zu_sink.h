@@ -68,25 +68,83 @@ inline constexpr size_t kPieceBytes = 256;
 // on. errno is set only on failure.
 int print_to(Sink *sink, const char *format, va_list ap) noexcept;
 
-// The sinks: each its make_room, in a file of its own.
+// The sinks: each built here, where its routine starts, and its make_room in a file of its
+// own (room_in_buffer.cpp, ...), which only the routines that build it link.
+
+bool room_in_buffer(Sink *sink, size_t wanted) noexcept;
+bool room_for_callback(Sink *sink, size_t wanted) noexcept;
+bool room_for_fd(Sink *sink, size_t wanted) noexcept;
+bool room_in_write_buffer(Sink *sink, size_t wanted) noexcept;
+bool room_in_growing_block(Sink *sink, size_t wanted) noexcept;
 
 // A bounded buffer, block, of capacity bytes, its terminator's included: the window up to
 // the terminator's byte, and then spare, a window of kPieceBytes whose bytes only count.
-Sink buffer_sink(char *block, size_t capacity, char *spare) noexcept;
-// Where the terminator of a buffer_sink's buffer goes: after the bytes stored so far.
-char *buffer_terminator(const Sink &sink) noexcept;
+inline Sink buffer_sink(char *block, size_t capacity, char *spare) noexcept {
+  Sink sink;
+  sink.at = sink.start = block;
+  // A buffer of no bytes has no room at all.
+  sink.end = capacity == 0 ? block : block + capacity - 1;
+  sink.make_room = room_in_buffer;
+  sink.block = block;
+  sink.capacity = capacity;
+  sink.spare = spare;
+  return sink;
+}
+
+// zu_vsnprintf, for it and zu_snprintf: the words before a failing one make a string of
+// their own too.
+inline int print_to_buffer(char *buf, size_t n, const char *format, va_list ap) noexcept {
+  char spare[kPieceBytes];
+  Sink to_buffer = buffer_sink(buf, n, spare);
+  const int length = print_to(&to_buffer, format, ap);
+  if (n > 0) {
+    // After the bytes stored, or at the last byte once the buffer filled.
+    char *terminator = to_buffer.start == buf ? to_buffer.at : buf + n - 1;
+    *terminator = '\0';
+  }
+  return length;
+}
 
 // Pieces of a window of pieces (kPieceBytes) to the caller's function, one for each word.
-Sink callback_sink(zu_put_function put, void *context, char *pieces) noexcept;
+inline Sink callback_sink(zu_put_function put, void *context, char *pieces) noexcept {
+  Sink sink;
+  sink.at = sink.start = pieces;
+  sink.end = pieces + kPieceBytes;
+  sink.make_room = room_for_callback;
+  sink.piece_per_word = true;
+  sink.callback = put;
+  sink.context = context;
+  return sink;
+}
 
 // Pieces of a window of pieces written to fd, one write(2) of one byte for every byte.
-Sink fd_sink(int fd, char *pieces) noexcept;
+inline Sink fd_sink(int fd, char *pieces) noexcept {
+  Sink sink;
+  sink.at = sink.start = pieces;
+  sink.end = pieces + kPieceBytes;
+  sink.make_room = room_for_fd;
+  sink.fd = fd;
+  return sink;
+}
 
 // The buffer of zu_vwritef, written to fd whole once it is full and more bytes come.
-Sink write_buffer_sink(int fd, char *buffer, size_t capacity) noexcept;
+inline Sink write_buffer_sink(int fd, char *buffer, size_t capacity) noexcept {
+  Sink sink;
+  sink.at = sink.start = buffer;
+  sink.end = buffer + capacity;
+  sink.make_room = room_in_write_buffer;
+  sink.fd = fd;
+  sink.capacity = capacity;
+  return sink;
+}
 
-// A heap block that grows as it fills, with room kept for a terminator.
-Sink growing_block_sink() noexcept;
+// A heap block that grows as it fills, with room kept for a terminator; none until the
+// first byte.
+inline Sink growing_block_sink() noexcept {
+  Sink sink;
+  sink.make_room = room_in_growing_block;
+  return sink;
+}
 
 // Hands on the bytes that the window holds, after the engine's result length: the result
 // of the routine, errno_before put back when it succeeds. Where the engine failed, its

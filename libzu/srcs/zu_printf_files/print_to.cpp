@@ -22,12 +22,6 @@ constexpr char kUpperHexDigits[] = "0123456789ABCDEF";
 // pointer's 0x and 16 hexadecimal ones.
 using Digits = char[24];
 
-// From this length on, a run of a pad character is made by the C library's memset, a
-// vector at a time; it is async-signal-safe (POSIX.1-2008, Technical Corrigendum 2), as
-// the engine must be. A shorter run is a loop of stores, which this file's build keeps a
-// loop: no call for a pad of a few bytes.
-constexpr size_t kLongRun = 32;
-
 int overflow() noexcept {
   errno = EOVERFLOW;
   return -1;
@@ -44,12 +38,7 @@ int overflow() noexcept {
 
 // Most words pad on one side or not at all: an empty run costs a test, not a call.
 [[gnu::always_inline]] inline void fill_bytes(char *to, char c, size_t n) noexcept {
-  if (n == 0) return;
-  if (n >= kLongRun) {
-    memset(to, c, n);
-  } else {
-    for (size_t i = 0; i < n; i++) to[i] = c;
-  }
+  if (n != 0) store_run(to, c, n);
 }
 
 // The sink's window, held in the word loop's own frame: the bytes stored through it cannot
@@ -84,8 +73,9 @@ class Window {
   }
 
   // A word's bytes, as far as the window has room and then through make_room: for a word
-  // that is longer than the window or than the room left in it.
-  bool bytes(const char *text, size_t n) noexcept {
+  // that is longer than the window or than the room left in it. Out of line, as the other
+  // pieces: they are the rare path, and the word loop stays small.
+  [[gnu::noinline]] bool bytes(const char *text, size_t n) noexcept {
     while (n > room()) {
       const size_t k = room();
       copy_bytes(at_, text, k);
@@ -97,7 +87,7 @@ class Window {
     copy_bytes(take(n), text, n);
     return true;
   }
-  bool fill(char c, size_t n) noexcept {
+  [[gnu::noinline]] bool fill(char c, size_t n) noexcept {
     while (n > room()) {
       const size_t k = room();
       fill_bytes(at_, c, k);
@@ -108,7 +98,7 @@ class Window {
     fill_bytes(take(n), c, n);
     return true;
   }
-  bool byte(char c) noexcept {
+  [[gnu::noinline]] bool byte(char c) noexcept {
     if (at_ == end_ && !make_room(1)) return false;
     *at_++ = c;
     return true;
@@ -227,37 +217,39 @@ constexpr unsigned long kPowersOfTen[] = {1,      10,      100,      1000,      
   return true;
 }
 
-// "00" to "ff", or to "FF", two bytes each: hexadecimal digits are made two at a time.
-struct HexPairs {
-  char bytes[512];
-};
-
-constexpr HexPairs hex_pairs(const char *alphabet) noexcept {
-  HexPairs pairs{};
+// "00" to "ff", two bytes each: lower-case hexadecimal digits, the common ones, are made
+// two at a time.
+constexpr auto kLowerHexPairs = [] {
+  struct {
+    char bytes[512];
+  } pairs{};
   for (size_t i = 0; i < 256; i++) {
-    pairs.bytes[2 * i] = alphabet[i / 16];
-    pairs.bytes[2 * i + 1] = alphabet[i % 16];
+    pairs.bytes[2 * i] = kLowerHexDigits[i / 16];
+    pairs.bytes[2 * i + 1] = kLowerHexDigits[i % 16];
   }
   return pairs;
-}
-
-constexpr HexPairs kLowerHexPairs = hex_pairs(kLowerHexDigits);
-constexpr HexPairs kUpperHexPairs = hex_pairs(kUpperHexDigits);
+}();
 
 // The hexadecimal digits of value, written backwards so that the last stands just before
 // offset end of digits: the offset of the first.
-size_t hex_digits_before(char *digits, size_t end, unsigned long value,
-                         const HexPairs &pairs) noexcept {
+size_t hex_digits_before(char *digits, size_t end, unsigned long value, bool upper) noexcept {
+  if (upper) {
+    do {
+      digits[--end] = kUpperHexDigits[value % 16];
+      value /= 16;
+    } while (value != 0);
+    return end;
+  }
   const size_t last = end;
   while (value >= 16) {
     const unsigned long pair = value % 256;
     value /= 256;
     end -= 2;
-    digits[end] = pairs.bytes[2 * pair];
-    digits[end + 1] = pairs.bytes[2 * pair + 1];
+    digits[end] = kLowerHexPairs.bytes[2 * pair];
+    digits[end + 1] = kLowerHexPairs.bytes[2 * pair + 1];
   }
   // One digit is left, or none when the last pair took the highest; 0 has one.
-  if (value != 0 || end == last) digits[--end] = pairs.bytes[2 * value + 1];
+  if (value != 0 || end == last) digits[--end] = kLowerHexPairs.bytes[2 * value + 1];
   return end;
 }
 
@@ -314,8 +306,7 @@ inline size_t number_digits(Makes makes, unsigned long value, const Fields &fiel
     if (makes == Makes::decimal) {
       first = digits_before(digits, first, value);
     } else {
-      first = hex_digits_before(digits, first, value,
-                                makes == Makes::upper_hex ? kUpperHexPairs : kLowerHexPairs);
+      first = hex_digits_before(digits, first, value, makes == Makes::upper_hex);
     }
   }
   if (makes == Makes::pointer) {
@@ -584,7 +575,7 @@ class Words {
   }
 
   // The word in pieces, for a word that is longer than the window or than the room left.
-  bool in_pieces(const Layout &word) noexcept {
+  [[gnu::noinline]] bool in_pieces(const Layout &word) noexcept {
     if (!window_.fill(' ', word.left_spaces)) return false;
     for (size_t i = 0; i < word.lead_size; i++) {
       if (!window_.byte(word.lead[i])) return false;

@@ -10,9 +10,11 @@ namespace zu::detail {
 
 namespace {
 
-// The flag characters with the '%' in front of them and the '/' that a precision field
-// leaves of a '0' flag.
-constexpr CharClass kHeadFlagClass = char_class("%#- +'0/");
+// Whether c is one of the flag characters, the '%' in front of them or the '/' that a
+// precision field leaves of a '0' flag; NUL is none of them.
+bool is_head_flag(char c) noexcept {
+  return c != '\0' && zu_strchr("%#- +'0/", c) != nullptr;
+}
 
 // Whether the field at s (an optional '-', then digits) holds a value an int can hold.
 // zu_atoi would wrap a larger one round to some other width or precision. The magnitude
@@ -116,7 +118,7 @@ char *zu_width(char *s, char *print, int *size, const char *type) noexcept {
   const int zero = print[0] == '\0' && zu_strchr(type, 'c') != nullptr ? 1 : 0;
   const size_t length = zu_strlen(print) + static_cast<size_t>(zero);
   size_t w = 0;
-  while (in_class(s[w], kHeadFlagClass)) w++;
+  while (is_head_flag(s[w])) w++;
   // No '-' stands at w, so the field is digits only, and their magnitude is the width;
   // without width digits the head ends at w, or a '.' stands there, and the width is 0.
   unsigned long magnitude = 0;

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "libzu.h"
+#include "zu_sink.h"
 
 int zu_snprintf(char *buf, size_t n, const char *format, ...) noexcept {
   va_list ap;
   va_start(ap, format);
-  const int length = zu_vsnprintf(buf, n, format, ap);
+  // Straight to the engine, as zu_vsnprintf goes: the commonest call of the family.
+  const int length = zu::detail::print_to_buffer(buf, n, format, ap);
   va_end(ap);
   return length;
 }

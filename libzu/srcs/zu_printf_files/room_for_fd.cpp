@@ -4,11 +4,9 @@
 
 namespace zu::detail {
 
-namespace {
-
 // The bytes held, one write(2) each. A byte that cannot be written ends the output: nothing
 // after it is tried.
-bool write_bytes(Sink *sink, size_t) noexcept {
+bool room_for_fd(Sink *sink, size_t) noexcept {
   const char *held = sink->start;
   const char *end = sink->at;
   sink->at = sink->start;
@@ -16,17 +14,6 @@ bool write_bytes(Sink *sink, size_t) noexcept {
     if (!write_byte(sink->fd, held)) return false;
   }
   return true;
-}
-
-}  // namespace
-
-Sink fd_sink(int fd, char *pieces) noexcept {
-  Sink sink;
-  sink.at = sink.start = pieces;
-  sink.end = pieces + kPieceBytes;
-  sink.make_room = write_bytes;
-  sink.fd = fd;
-  return sink;
 }
 
 }  // namespace zu::detail

@@ -22,9 +22,11 @@ size_t grown_capacity(size_t capacity, size_t needed) noexcept {
   return grown < needed ? needed : grown;
 }
 
+}  // namespace
+
 // Room for wanted bytes more and the terminator. realloc leaves the block whole when it
 // fails; a large block it moves by remapping its pages, with no second copy of it.
-bool grow(Sink *sink, size_t wanted) noexcept {
+bool room_in_growing_block(Sink *sink, size_t wanted) noexcept {
   const auto stored = static_cast<size_t>(sink->at - sink->block);
   const size_t capacity = grown_capacity(sink->capacity, stored + wanted + 1);
   auto *block = static_cast<char *>(realloc(sink->block, capacity));
@@ -34,14 +36,6 @@ bool grow(Sink *sink, size_t wanted) noexcept {
   sink->end = block + capacity - 1;
   sink->capacity = capacity;
   return true;
-}
-
-}  // namespace
-
-Sink growing_block_sink() noexcept {
-  Sink sink;
-  sink.make_room = grow;
-  return sink;
 }
 
 }  // namespace zu::detail
