@@ -43,12 +43,17 @@ std::string benchmark_name(const zu_bench::Kind &kind, size_t library, int round
          std::to_string(round);
 }
 
-// The seconds of each library in each round, or false when one was not measured.
+// The seconds of each library in each round, or false when one was not measured. A run's
+// name is its benchmark's, then what was set for it ("/min_time:0.050/repeats:1").
 bool round_times(const zu_bench::Runs &runs, const zu_bench::Kind &kind, int round,
                  double (&seconds)[zu_bench::kLibraryCount]) {
   for (size_t library = 0; library < zu_bench::kLibraryCount; library++) {
-    const auto run = runs.find(benchmark_name(kind, library, round));
-    if (run == runs.end() || run->second.seconds_per_iteration <= 0) return false;
+    const std::string name = benchmark_name(kind, library, round) + "/";
+    const auto run = runs.lower_bound(name);
+    if (run == runs.end() || run->first.compare(0, name.size(), name) != 0 ||
+        run->second.seconds_per_iteration <= 0) {
+      return false;
+    }
     seconds[library] = run->second.seconds_per_iteration;
   }
   return true;
