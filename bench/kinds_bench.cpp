@@ -3,7 +3,7 @@
 // in one run. Before anything is timed, every library must make the same bytes.
 //
 // The run is kRounds rounds, and each round times every kind through the four libraries
-// one after the other, so that the four times of a kind in a round are taken within a
+// one after the other, the first of the four changing from round to round, so that the four times of a kind in a round are taken within a
 // fraction of a second of each other: a load that comes and goes on the shared machine
 // falls on all four or on none. Each round gives a ratio of two of them, and the figure is
 // the median of those paired ratios, which a round disturbed by the load cannot move.
@@ -25,7 +25,7 @@ namespace {
 
 // Rounds of the four libraries over every kind, and the time of each measurement: the
 // rounds make the median, and each measurement's time is long enough for a steady count.
-constexpr int kRounds = 9;
+constexpr int kRounds = 15;
 constexpr double kSecondsEach = 0.05;
 
 void store(benchmark::State &state, zu_bench::Print print) {
@@ -79,7 +79,9 @@ int main(int argc, char **argv) {
   // one measurement, whatever --benchmark_repetitions says: the rounds are the repetitions.
   for (int round = 0; round < kRounds; round++) {
     for (size_t k = 0; k < zu_bench::kKindCount; k++) {
-      for (size_t library = 0; library < zu_bench::kLibraryCount; library++) {
+      // Each round starts with another library, so that none is always first or last.
+      for (size_t i = 0; i < zu_bench::kLibraryCount; i++) {
+        const size_t library = (i + static_cast<size_t>(round)) % zu_bench::kLibraryCount;
         benchmark::RegisterBenchmark(benchmark_name(zu_bench::kKinds[k], library, round).c_str(),
                                      store, zu_bench::kKinds[k].print[library])
             ->Repetitions(1)
