@@ -3,10 +3,11 @@
 // in one run. Before anything is timed, every library must make the same bytes.
 //
 // The run is kRounds rounds, and each round times every kind through the four libraries
-// one after the other, the first of the four changing from round to round, so that the four times of a kind in a round are taken within a
-// fraction of a second of each other: a load that comes and goes on the shared machine
-// falls on all four or on none. Each round gives a ratio of two of them, and the figure is
-// the median of those paired ratios, which a round disturbed by the load cannot move.
+// one after the other, the first of the four changing from round to round, so that the
+// four times of a kind in a round are taken within a fraction of a second of each other: a
+// load that comes and goes on the shared machine falls on all four or on none. Each round gives a
+// ratio of two of them, and the figure is the median of those paired ratios, which a round
+// disturbed by the load cannot move.
 //
 // Prints one line for each kind, "kind", its name, what it is, the median paired ratio of
 // each library's time ÷ snprintf's, then that of zu_snprintf's ÷ the least of the four
@@ -39,8 +40,8 @@ void store(benchmark::State &state, zu_bench::Print print) {
 }
 
 std::string benchmark_name(const zu_bench::Kind &kind, size_t library, int round) {
-  return std::string(kind.name) + "/" + zu_bench::kLibraryNames[library] + "/round:" +
-         std::to_string(round);
+  return std::string(kind.name) + "/" + zu_bench::kLibraryNames[library] +
+         "/round:" + std::to_string(round);
 }
 
 // The seconds of each library in each round, or false when one was not measured. A run's
@@ -100,7 +101,8 @@ int main(int argc, char **argv) {
       for (size_t library = 0; library < zu_bench::kLibraryCount; library++) {
         to_yardstick[library].push_back(seconds[library] / seconds[zu_bench::kYardstick]);
       }
-      zu_to_least.push_back(seconds[0] / *std::min_element(seconds, seconds + zu_bench::kLibraryCount));
+      zu_to_least.push_back(seconds[0] /
+                            *std::min_element(seconds, seconds + zu_bench::kLibraryCount));
     }
     printf("kind\t%s\t%s", kind.name, kind.label);
     for (size_t library = 0; library < zu_bench::kLibraryCount; library++) {
