@@ -78,18 +78,104 @@
 
 #define ZU_LONG_STRING(X, P) X("%s\n", "{}\n", zu_bench::kLongString.data())
 
-// K(name, table, what it is, the goal of zu_snprintf ÷ snprintf by instruction count)
-// for each kind: the goal is tighter for the formats made mostly of conversions.
+// One conversion and nothing else: what a call costs around its one word.
+#define ZU_SINGLE_INT(X, P) X("%d", "{}", 4242)
+
+// No word at all: the call's own cost.
+#define ZU_EMPTY(X, P) X("", "")
+
+// A response head, text with no conversion.
+#define ZU_TEXT_ONLY(X, P)                                   \
+  X("HTTP/1.1 404 Not Found\r\nContent-Type: text/plain\r\n" \
+    "Content-Length: 0\r\nConnection: close\r\n\r\n",        \
+    "HTTP/1.1 404 Not Found\r\nContent-Type: text/plain\r\n" \
+    "Content-Length: 0\r\nConnection: close\r\n\r\n")
+
+// A line of a hex dump: the offset, then 16 bytes, each a one-byte zero pad or none.
+#define ZU_HEX_DUMP(X, P)         \
+  X("%08lx:", "{:08x}:", 0x1f0ul) \
+  X(" %02x", " {:02x}", 0x48u)    \
+  X(" %02x", " {:02x}", 0x65u)    \
+  X(" %02x", " {:02x}", 0x6cu)    \
+  X(" %02x", " {:02x}", 0x0u)     \
+  X(" %02x", " {:02x}", 0x6fu)    \
+  X(" %02x", " {:02x}", 0x2cu)    \
+  X(" %02x", " {:02x}", 0x9u)     \
+  X(" %02x", " {:02x}", 0x77u)    \
+  X(" %02x", " {:02x}", 0x6fu)    \
+  X(" %02x", " {:02x}", 0x72u)    \
+  X(" %02x", " {:02x}", 0x6cu)    \
+  X(" %02x", " {:02x}", 0xdu)     \
+  X(" %02x", " {:02x}", 0x21u)    \
+  X(" %02x", " {:02x}", 0xau)     \
+  X(" %02x", " {:02x}", 0xffu)    \
+  X(" %02x\n", " {:02x}\n", 0x7u)
+
+// A zero-padded date and time.
+#define ZU_TIMESTAMP(X, P)   \
+  X("%04d-", "{:04}-", 2026) \
+  X("%02d-", "{:02}-", 12)   \
+  X("%02d ", "{:02} ", 5)    \
+  X("%02d:", "{:02}:", 22)   \
+  X("%02d:", "{:02}:", 7)    \
+  X("%02d\n", "{:02}\n", 9)
+
+// Strings cut to a precision, one of them padded on the right: a column of names.
+#define ZU_STRING_PRECISIONS(X, P)       \
+  X("%.8s ", "{:.8} ", "configuration")  \
+  X("%-12.4s|", "{:<12.4}|", "abcdefgh") \
+  X("%.8s ", "{:.8} ", "tiny")           \
+  X("%-12.4s\n", "{:<12.4}\n", "listening")
+
+#define ZU_HUGE_STRING(X, P) X("%s\n", "{}\n", zu_bench::kHugeString.data())
+
+// A web server's access log line: 17 conversions, strings, zero-padded fields, a long.
+#define ZU_ACCESS_LOG(X, P)                       \
+  X("%s ", "{} ", "192.168.1.20")                 \
+  X("- %s ", "- {} ", "alice")                    \
+  X("[%02d/", "[{:02}/", 5)                       \
+  X("%s/", "{}/", "Dec")                          \
+  X("%04d:", "{:04}:", 2026)                      \
+  X("%02d:", "{:02}:", 22)                        \
+  X("%02d:", "{:02}:", 7)                         \
+  X("%02d ", "{:02} ", 9)                         \
+  X("%s] ", "{}] ", "+0000")                      \
+  X("\"%s ", "\"{} ", "GET")                      \
+  X("%s ", "{} ", "/index.html")                  \
+  X("HTTP/%d.", "HTTP/{}.", 1)                    \
+  X("%d\" ", "{}\" ", 1)                          \
+  X("%d ", "{} ", 200)                            \
+  X("%lu ", "{} ", 5316ul)                        \
+  X("\"%s\" ", "\"{}\" ", "https://example.org/") \
+  X("\"%s\"\n", "\"{}\"\n", "Mozilla/5.0 (X11; Linux x86_64)")
+
+// A compiler's diagnostic: file, line, column, severity and message.
+#define ZU_DIAGNOSTIC(X, P)          \
+  X("%s:", "{}:", "srcs/server.cpp") \
+  X("%d:", "{}:", 142)               \
+  X("%d: ", "{}: ", 17)              \
+  X("%s: ", "{}: ", "error")         \
+  X("%s\n", "{}\n", "expected ';' before '}' token")
+
+// K(name, table, what it is) for each kind.
 #define ZU_KINDS(K)                                                                          \
-  K(mix, ZU_MIX, "the mix: 17 words, flags, fields, every conversion", "0.7")                \
-  K(small_ints, ZU_SMALL_INTS, "four %d of small ints", "0.7")                               \
-  K(large_ints, ZU_LARGE_INTS, "four %d of large ints", "0.7")                               \
-  K(log_line, ZU_LOG_LINE, "a log line: %s, %5d, %-10s, %08x", "0.7")                        \
-  K(pointers_and_hex, ZU_POINTERS_AND_HEX, "pointers and hexadecimal, '#' and zero padding", \
-    "0.7")                                                                                   \
-  K(stars, ZU_STARS, "star fields for width and precision", "0.7")                           \
-  K(literal_text, ZU_LITERAL_TEXT, "200 bytes of literal text around one %d", "0.9")         \
-  K(long_string, ZU_LONG_STRING, "one %s of a 4 KB string", "0.9")
+  K(mix, ZU_MIX, "the mix: 17 words, flags, fields, every conversion")                       \
+  K(small_ints, ZU_SMALL_INTS, "four %d of small ints")                                      \
+  K(large_ints, ZU_LARGE_INTS, "four %d of large ints")                                      \
+  K(log_line, ZU_LOG_LINE, "a log line: %s, %5d, %-10s, %08x")                               \
+  K(pointers_and_hex, ZU_POINTERS_AND_HEX, "pointers and hexadecimal, '#' and zero padding") \
+  K(stars, ZU_STARS, "star fields for width and precision")                                  \
+  K(literal_text, ZU_LITERAL_TEXT, "200 bytes of literal text around one %d")                \
+  K(long_string, ZU_LONG_STRING, "one %s of a 4 KB string")                                  \
+  K(single_int, ZU_SINGLE_INT, "a single %d")                                                \
+  K(empty, ZU_EMPTY, "the empty format")                                                     \
+  K(text_only, ZU_TEXT_ONLY, "90 bytes of literal text, no conversion")                      \
+  K(hex_dump, ZU_HEX_DUMP, "a hex dump line: %08lx, then 16 x %02x")                         \
+  K(timestamp, ZU_TIMESTAMP, "a date and time, %04d-%02d-%02d %02d:%02d:%02d")               \
+  K(string_precisions, ZU_STRING_PRECISIONS, "strings with precisions, %.8s and %-12.4s")    \
+  K(huge_string, ZU_HUGE_STRING, "one %s of a 64 KiB string")                                \
+  K(access_log, ZU_ACCESS_LOG, "an access log line: 17 conversions")                         \
+  K(diagnostic, ZU_DIAGNOSTIC, "a compiler's diagnostic: %s:%d:%d: %s: %s")
 
 // A kind's printf format, its {fmt} format and its arguments (with their leading comma).
 #define ZU_PRINTF_WORD(word, fmt_word, ...) word
@@ -105,17 +191,19 @@ namespace zu_bench {
 // What the %p words print: never dereferenced, and with 16 hexadecimal digits.
 inline void *const kPointer = reinterpret_cast<void *>(uintptr_t{0x7e57'ab1e'c0de'f00d});
 
-// 4 KB of lower-case letters, NUL-terminated.
-inline constexpr size_t kLongStringLength = 4096;
-inline constexpr auto kLongString = [] {
-  std::array<char, kLongStringLength + 1> text{};
-  for (size_t i = 0; i < kLongStringLength; i++) text[i] = static_cast<char>('a' + i % 26);
+// length lower-case letters, NUL-terminated.
+template <size_t length>
+constexpr std::array<char, length + 1> letters() {
+  std::array<char, length + 1> text{};
+  for (size_t i = 0; i < length; i++) text[i] = static_cast<char>('a' + i % 26);
   return text;
-}();
+}
+inline constexpr auto kLongString = letters<4096>();
+inline constexpr auto kHugeString = letters<65536>();
 
 // Large enough for the output of every kind: nothing is cut off, so every library makes
 // and stores every byte.
-inline constexpr size_t kBufferSize = 8192;
+inline constexpr size_t kBufferSize = kHugeString.size() + 4096;
 
 }  // namespace zu_bench
 

@@ -20,6 +20,9 @@ int fmt_format(char *buffer, size_t size, const char *format, const Arguments &.
 
 }  // namespace
 
+// The empty format is a kind of its own, which the format check would warn of.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-zero-length"
 #define ZU_PEER_FUNCTIONS(kind, TABLE, ...)                                              \
   extern "C" int format_zu_##kind(char *buffer, size_t size) {                           \
     return zu_snprintf(buffer, size, ZU_KIND_FORMAT(TABLE) ZU_KIND_ARGUMENTS(TABLE));    \
@@ -35,14 +38,12 @@ int fmt_format(char *buffer, size_t size, const char *format, const Arguments &.
     return fmt_format(buffer, size, ZU_KIND_FMT_FORMAT(TABLE) ZU_KIND_ARGUMENTS(TABLE)); \
   }
 ZU_KINDS(ZU_PEER_FUNCTIONS)
+#pragma GCC diagnostic pop
 
 namespace zu_bench {
 
-#define ZU_KIND_ENTRY(kind, TABLE, label, goal) \
-  {#kind,                                       \
-   label,                                       \
-   goal,                                        \
-   {format_zu_##kind, format_snprintf_##kind, format_stb_##kind, format_fmt_##kind}},
+#define ZU_KIND_ENTRY(kind, TABLE, label) \
+  {#kind, label, {format_zu_##kind, format_snprintf_##kind, format_stb_##kind, format_fmt_##kind}},
 const Kind kKinds[] = {ZU_KINDS(ZU_KIND_ENTRY)};
 const size_t kKindCount = sizeof kKinds / sizeof kKinds[0];
 

@@ -26,7 +26,6 @@ inline constexpr const char *kLibraryNames[kLibraryCount] = {"zu_snprintf", "snp
 struct Kind {
   const char *name;
   const char *label;
-  const char *goal;  // of zu_snprintf ÷ snprintf, by instruction count
   Print print[kLibraryCount];
 };
 
