@@ -8,7 +8,7 @@
 
 #include "kinds.h"
 #include "stdout_onto.h"
-#include "zu_printf.h"
+#include "zu_sink.h"
 
 namespace {
 
@@ -37,15 +37,23 @@ void BM_OneByteWrites(benchmark::State &state) {
 }
 BENCHMARK(BM_OneByteWrites);
 
-// The engine's driver over the whole format, its words handed to a destination that
-// takes them and keeps nothing: the engine's work without the writes. The output's
-// length.
+// A sink that keeps nothing: each full window is emptied as it is.
+bool discard(zu::detail::Sink *sink, size_t) noexcept {
+  sink->at = sink->start;
+  return true;
+}
+
+// The engine over the whole format, its words stored into a window that is emptied when
+// full and kept by nothing: the engine's work without the writes. The output's length.
 int engine_words(const char *format, ...) {
-  zu::detail::Output discard;
-  discard.put = [](zu::detail::Output *, const char *, int) noexcept { return true; };
+  char window[zu::detail::kPieceBytes];
+  zu::detail::Sink to_nothing;
+  to_nothing.at = to_nothing.start = window;
+  to_nothing.end = window + sizeof window;
+  to_nothing.make_room = discard;
   va_list ap;
   va_start(ap, format);
-  const int length = zu::detail::print_to(&discard, format, ap);
+  const int length = zu::detail::print_to(&to_nothing, format, ap);
   va_end(ap);
   return length;
 }
