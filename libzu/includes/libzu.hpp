@@ -252,16 +252,16 @@ class format_checker {
   // The problem of one conversion word, in the engine's order: a letter it refuses, then its
   // fetches (the stars' before the value's), then its fields.
   constexpr problem check_conversion(const PercentWord &parts) noexcept {
-    const Conversion *conversion = conversion_of(parts.letter);
-    if (conversion == nullptr) return problem::no_conversion_letter;
-    if (conversion->makes == Makes::refused) return problem::unsupported_conversion;
+    if (!is_conversion(parts.letter)) return problem::no_conversion_letter;
+    const Conversion &conversion = conversion_of(parts.letter);
+    if (conversion.makes == Makes::refused) return problem::unsupported_conversion;
     const int stars = (parts.width.star ? 1 : 0) + (parts.has_precision && parts.precision.star ? 1 : 0);
     for (int star = 0; star < stars; star++, next_++) {
       if (next_ == count_) return problem::too_few_arguments;
       if (!accepts(fetch::star, given_[next_])) return problem::star_needs_int;
     }
     fetch what = fetch::int_value;
-    if (value_fetch(*conversion, parts.wide, what)) {
+    if (value_fetch(conversion, parts.wide, what)) {
       if (next_ == count_) return problem::too_few_arguments;
       if (!accepts(what, given_[next_])) return mismatch(what);
       next_++;

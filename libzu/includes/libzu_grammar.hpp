@@ -131,10 +131,12 @@ constexpr bool in_class(char c, ByteClass chars) noexcept {
   return (meaning_of(c).classes & chars.bit) != 0;
 }
 
-// The row of letter c, or null when c is no conversion letter.
-constexpr const Conversion *conversion_of(char c) noexcept {
-  const unsigned row = meaning_of(c).conversion;
-  return row == 0 ? nullptr : &kConversions[row - 1];
+// Whether c is a conversion letter, and then its row.
+constexpr bool is_conversion(char c) noexcept {
+  return meaning_of(c).conversion != 0;
+}
+constexpr const Conversion &conversion_of(char c) noexcept {
+  return kConversions[meaning_of(c).conversion - 1];
 }
 
 // The largest value of a field: a width or a precision is an int.

@@ -446,16 +446,16 @@ struct Fetched {
 // fetches nothing.
 [[gnu::always_inline]] inline bool lay_out(const PercentWord &word, va_list *ap, Digits &digits,
                                            Layout *laid) noexcept {
-  const Conversion *conversion = conversion_of(word.letter);
-  if (conversion == nullptr || conversion->makes == Makes::refused) {
+  if (!is_conversion(word.letter) || conversion_of(word.letter).makes == Makes::refused) {
     errno = EINVAL;
     return false;
   }
+  const Conversion &conversion = conversion_of(word.letter);
   Fields fields{};
-  if (!read_fields(word, conversion->flags, ap, &fields)) return false;
-  const Fetched value = fetch(conversion->fetches, word.wide, ap);
+  if (!read_fields(word, conversion.flags, ap, &fields)) return false;
+  const Fetched value = fetch(conversion.fetches, word.wide, ap);
   bool fits = true;
-  switch (conversion->makes) {
+  switch (conversion.makes) {
     case Makes::character: {
       // The character of a negative value too: its magnitude's low byte, negated.
       const unsigned long bits = value.negative ? 0 - value.magnitude : value.magnitude;
@@ -469,7 +469,7 @@ struct Fetched {
       fits = lay_out_string(value.text, fields, laid);
       break;
     default:
-      fits = lay_out_number(conversion->makes, value.magnitude, value.negative, fields, digits,
+      fits = lay_out_number(conversion.makes, value.magnitude, value.negative, fields, digits,
                             laid);
       break;
   }
@@ -533,7 +533,7 @@ class Words {
   }
   bool plain(const char *word, int n) noexcept {
     Digits digits;
-    const Text made = plain_text(*conversion_of(word[n - 1]), n == 3, ap_, digits);
+    const Text made = plain_text(conversion_of(word[n - 1]), n == 3, ap_, digits);
     return hand_on(made.bytes, made.size);
   }
   bool conversion(const char *, const PercentWord &word) noexcept {
