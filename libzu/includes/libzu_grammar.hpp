@@ -108,11 +108,12 @@ inline constexpr ByteMeanings kByteMeanings = [] {
   for (int b = 1; b < 256; b++) {
     if (b != '%') table.of[b].classes |= kTextChars.bit;
   }
-  for (size_t i = 0; i < sizeof kConversions / sizeof kConversions[0]; i++) {
-    ByteMeaning &letter = table.of[static_cast<unsigned char>(kConversions[i].letter)];
-    letter.conversion = static_cast<unsigned char>(i + 1);
+  unsigned char row = 0;
+  for (const Conversion &conversion : kConversions) {
+    ByteMeaning &letter = table.of[static_cast<unsigned char>(conversion.letter)];
+    letter.conversion = ++row;
     letter.classes |= kConversionLetters.bit;
-    if (kConversions[i].plain) letter.classes |= kPlainLetters.bit;
+    if (conversion.plain) letter.classes |= kPlainLetters.bit;
   }
   const struct {
     char c;

@@ -167,7 +167,7 @@ constexpr unsigned long kPowersOfTen[] = {1,      10,      100,      1000,      
     *value = field.digits_value;
     return field.fits && field.digits_value <= limit;
   }
-  if (field.digit_count >= static_cast<int>(sizeof kPowersOfTen / sizeof kPowersOfTen[0])) {
+  if (field.digit_count >= static_cast<int>(sizeof(kPowersOfTen) / sizeof(kPowersOfTen[0]))) {
     return false;
   }
   const unsigned long joined = star_magnitude * kPowersOfTen[field.digit_count] + field.digits_value;
@@ -219,10 +219,12 @@ constexpr unsigned long kPowersOfTen[] = {1,      10,      100,      1000,      
 
 // "00" to "ff", two bytes each: lower-case hexadecimal digits, the common ones, are made
 // two at a time.
-constexpr auto kLowerHexPairs = [] {
-  struct {
-    char bytes[512];
-  } pairs{};
+struct HexPairs {
+  char bytes[512];
+};
+
+constexpr HexPairs kLowerHexPairs = [] {
+  HexPairs pairs{};
   for (size_t i = 0; i < 256; i++) {
     pairs.bytes[2 * i] = kLowerHexDigits[i / 16];
     pairs.bytes[2 * i + 1] = kLowerHexDigits[i % 16];
@@ -536,7 +538,7 @@ class Words {
     const Text made = plain_text(conversion_of(word[n - 1]), n == 3, ap_, digits);
     return hand_on(made.bytes, made.size);
   }
-  bool conversion(const char *, const PercentWord &word) noexcept {
+  bool conversion(const char * /*word*/, const PercentWord &word) noexcept {
     Digits digits;
     Layout laid;
     if (!lay_out(word, ap_, digits, &laid)) return false;
@@ -550,7 +552,7 @@ class Words {
     }
     return window_.end_word();
   }
-  static void too_long(const char *) noexcept {
+  static void too_long(const char * /*word*/) noexcept {
     overflow();
   }
 

@@ -7,7 +7,7 @@ namespace zu::detail {
 // Written only once the buffer is full and more bytes come: a text that fills it exactly is
 // still one write, the routine's last. A failed write empties the buffer, the bytes before
 // it written.
-bool room_in_write_buffer(Sink *sink, size_t) noexcept {
+bool room_in_write_buffer(Sink *sink, size_t /*wanted*/) noexcept {
   if (sink->at != sink->end) return true;
   sink->at = sink->start;
   return write_all(sink->fd, sink->start, sink->capacity);
