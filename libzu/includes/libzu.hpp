@@ -194,32 +194,34 @@ void s_takes_a_char_pointer_const_char_pointer_std_string_std_string_view_null_o
 void p_fetches_a_pointer_an_object_pointer_or_null(const char *word, int argument);
 void to_text_returns_no_text_give_a_std_string_a_std_string_view_or_a_const_char_pointer(
     const char *word, int argument);
-void z_j_t_L_q_are_no_length_letters_of_zu_printf_this_word_prints_as_text(const char *word,
-                                                                           int argument);
-void z_j_t_L_q_are_no_length_letters_of_zu_printf_so_the_call_would_fail(const char *word,
-                                                                         int argument);
-void o_converts_in_the_C_library_only_zu_printf_prints_it_as_text_a_percent_of_text_is_percent_percent(
-    const char *word, int argument);
-void m_converts_in_the_C_library_only_zu_printf_prints_it_as_text_a_percent_of_text_is_percent_percent(
-    const char *word, int argument);
-void a_converts_in_the_C_library_only_zu_printf_prints_it_as_text_a_percent_of_text_is_percent_percent(
-    const char *word, int argument);
-void A_converts_in_the_C_library_only_zu_printf_prints_it_as_text_a_percent_of_text_is_percent_percent(
-    const char *word, int argument);
-void E_converts_in_the_C_library_only_zu_printf_prints_it_as_text_a_percent_of_text_is_percent_percent(
-    const char *word, int argument);
-void F_converts_in_the_C_library_only_zu_printf_prints_it_as_text_a_percent_of_text_is_percent_percent(
-    const char *word, int argument);
-void G_converts_in_the_C_library_only_zu_printf_prints_it_as_text_a_percent_of_text_is_percent_percent(
-    const char *word, int argument);
-void C_converts_in_the_C_library_only_zu_printf_prints_it_as_text_a_percent_of_text_is_percent_percent(
-    const char *word, int argument);
-void S_converts_in_the_C_library_only_zu_printf_prints_it_as_text_a_percent_of_text_is_percent_percent(
-    const char *word, int argument);
-void b_converts_in_the_C_library_only_zu_printf_prints_it_as_text_a_percent_of_text_is_percent_percent(
-    const char *word, int argument);
-void B_converts_in_the_C_library_only_zu_printf_prints_it_as_text_a_percent_of_text_is_percent_percent(
-    const char *word, int argument);
+// The refusals of the C library's letters, in the table below: defined, since the table is
+// linked wherever the check runs at run time (its tests), but as the others, called only
+// where a format is checked, which stops there.
+inline void z_j_t_L_q_are_no_length_letters_of_zu_printf_this_word_prints_as_text(const char *,
+                                                                                  int) {}
+inline void z_j_t_L_q_are_no_length_letters_of_zu_printf_so_the_call_would_fail(const char *, int) {}
+inline void o_converts_in_the_C_library_only_zu_printf_prints_it_as_text_a_percent_of_text_is_percent_percent(
+    const char *, int) {}
+inline void m_converts_in_the_C_library_only_zu_printf_prints_it_as_text_a_percent_of_text_is_percent_percent(
+    const char *, int) {}
+inline void a_converts_in_the_C_library_only_zu_printf_prints_it_as_text_a_percent_of_text_is_percent_percent(
+    const char *, int) {}
+inline void A_converts_in_the_C_library_only_zu_printf_prints_it_as_text_a_percent_of_text_is_percent_percent(
+    const char *, int) {}
+inline void E_converts_in_the_C_library_only_zu_printf_prints_it_as_text_a_percent_of_text_is_percent_percent(
+    const char *, int) {}
+inline void F_converts_in_the_C_library_only_zu_printf_prints_it_as_text_a_percent_of_text_is_percent_percent(
+    const char *, int) {}
+inline void G_converts_in_the_C_library_only_zu_printf_prints_it_as_text_a_percent_of_text_is_percent_percent(
+    const char *, int) {}
+inline void C_converts_in_the_C_library_only_zu_printf_prints_it_as_text_a_percent_of_text_is_percent_percent(
+    const char *, int) {}
+inline void S_converts_in_the_C_library_only_zu_printf_prints_it_as_text_a_percent_of_text_is_percent_percent(
+    const char *, int) {}
+inline void b_converts_in_the_C_library_only_zu_printf_prints_it_as_text_a_percent_of_text_is_percent_percent(
+    const char *, int) {}
+inline void B_converts_in_the_C_library_only_zu_printf_prints_it_as_text_a_percent_of_text_is_percent_percent(
+    const char *, int) {}
 
 using refusal_function = void (*)(const char *word, int argument);
 
@@ -831,7 +833,7 @@ class checked_format {
   // make zu::print(0, "...") read as a format of 0.
   template <class Text>
     requires std::is_convertible_v<const Text &, const char *> && (!std::is_integral_v<Text>)
-  consteval checked_format(const Text &text) : text_(text) {
+  consteval checked_format(const Text &text) noexcept : text_(text) {
     // One element more, so that the array is never empty.
     constexpr detail::argument_type given[] = {detail::classify<Args>()..., {}};
     constexpr int count = static_cast<int>(sizeof...(Args));
