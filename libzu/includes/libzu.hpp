@@ -11,10 +11,16 @@
 // or precision field beyond 2147483647), too few or too many arguments, and an argument
 // that is not what its conversion fetches: an integer of int's width for '*' and for d, i,
 // c, u, x, X without 'l', of long's width with 'l' (signed or unsigned; char, short and
-// bool promote to an int), a char*, a const char*, a std::string, a std::string_view or a
-// null pointer for s, an object pointer or a null pointer for p. The calls then cost what
-// the C calls cost. A C length letter that this language lacks (z, j, t, L, q) is refused
-// too: the word before it would print as text or fail.
+// bool promote to an int), a char*, a const char*, a std::string, a std::string_view, a
+// type with a to_text of its own (below) or a null pointer for s, an object pointer or a
+// null pointer for p. The calls then cost what the C calls cost. A letter that the C
+// library reads and this language lacks is refused too, where the word before it would
+// print as text or fail: the length letters z, j, t, L, q and Z (%zu), and the conversions
+// o, a, A, E, F, G, C, S, m, b and B (%o, %m, %04o; "%%o" is the text %o). The lines of the
+// first error name the word refused by its byte offset in the format and the argument by
+// its number after the format: g++ as word_at_offset<9> and argument_number<2> (an offset
+// past 1023 as word_at_offset_past_1023), clang++ as word_at_offset(9, ...) and
+// argument_number(2, ...).
 //
 // The engine fetches a NUL-terminated const char * for s: a std::string is passed as its
 // c_str(), and a std::string_view as a NUL-terminated copy of its bytes that lives until
@@ -24,13 +30,35 @@
 // of a view is read. The heap copy is a std::string: where it cannot be made, zu::format
 // and zu::format_to throw its std::bad_alloc, and the noexcept routines end the program.
 //
+// A type of one's own (a class or an enumeration) is text for s, and for s alone, when
+// argument-dependent lookup finds a to_text(const T &) for it that returns a std::string, a
+// std::string_view or a const char *. Its text lives until the call returns, and costs what
+// it is: a std::string that to_text returns is a heap block of its own, so such a call is
+// not async-signal-safe; a std::string_view is copied as any view is (in the call's frame
+// up to 127 bytes); a const char *, or a reference to a std::string that outlives the call,
+// costs nothing.
+//
 //   std::string line = zu::format("%s=%d", key, value);         // on zu_vcbprintf
 //   zu::format_to(std::back_inserter(bytes), "%#lx", mask);      // any output iterator
+//   auto [end, size] = zu::format_to_n(buf, sizeof buf, "%s", t); // at most n bytes
+//   int length = zu::formatted_size("%5d|%s", n, name);         // nothing written
+//   zu::cbprintf([&ring](const char *bytes, std::size_t count) { return ring.put(bytes, count); },
+//                "%s: %d\n", what, code);                     // pieces to any callable
 //
-// zu::format and zu::format_to report a failing call (-1: a run-time format that fails,
-// more than 2147483647 bytes, no memory) as a std::system_error of errno's code, and pass
-// on what the string or the iterator throws; built without exceptions, they end the
-// program with std::abort(), as the standard library does when it cannot throw.
+// zu::format, zu::format_to and zu::format_to_n report a failing call (-1: a run-time format
+// that fails, more than 2147483647 bytes, no memory) as a std::system_error of errno's code,
+// and pass on what the string or the iterator throws; built without exceptions, they end
+// the program with std::abort(), as the standard library does when it cannot throw.
+// zu::formatted_size and zu::cbprintf are the C calls' results: -1 with errno set; what
+// cbprintf's callable throws stops the call and passes through it.
+//
+// Async-signal safety: zu::printf, zu::dprintf, zu::print, zu::snprintf, zu::formatted_size,
+// zu::cbprintf with a callable that is safe, and zu::format_to_n through an iterator that is
+// (a char array), are as safe in a signal handler as the C calls, with arguments that need
+// no heap block: no std::string_view of 128 bytes or more, no to_text that returns a
+// std::string. A failing zu::format_to_n throws, which a handler must not; with a checked
+// format it fails only beyond 2147483647 bytes. zu::format, zu::format_to into a growing
+// container and zu::asprintf allocate.
 #ifndef LIBZU_HPP
 #define LIBZU_HPP
 
