@@ -37,6 +37,14 @@ const char *to_text(const errno_name &e) {
   return e.text;
 }
 
+// A std::string made for the call, returned const.
+struct frozen {
+  int n;
+};
+const std::string to_text(const frozen &f) {  // NOLINT(readability-const-return-type)
+  return std::string(static_cast<size_t>(f.n), 'f');
+}
+
 // A view of bytes with no NUL after them, of any length.
 struct field {
   std::string_view bytes;
@@ -51,6 +59,7 @@ namespace {
 
 using zu_test_types::errno_name;
 using zu_test_types::field;
+using zu_test_types::frozen;
 using zu_test_types::level;
 using zu_test_types::point;
 using zu_test_types::user;
@@ -80,10 +89,12 @@ TEST(OwnText, KeepsTheTextUntilTheCallReturns) {
         joined.append(bytes, count);
         return 0;
       },
-      "%-600s|%s|%s", point{123456789, 987654321}, long_field, user{std::string(150, 'u')});
-  EXPECT_EQ(length, 600 + 1 + 200 + 1 + 150);
+      "%-600s|%s|%s|%s", point{123456789, 987654321}, long_field, user{std::string(150, 'u')},
+      frozen{40});
+  EXPECT_EQ(length, 600 + 1 + 200 + 1 + 150 + 1 + 40);
   EXPECT_EQ(joined, "(123456789, 987654321)" + std::string(600 - 22, ' ') + "|" +
-                        std::string(200, 'v') + "|" + std::string(150, 'u'));
+                        std::string(200, 'v') + "|" + std::string(150, 'u') + "|" +
+                        std::string(40, 'f'));
 }
 
 // A run-time format takes such a type too, as its text.

@@ -92,7 +92,7 @@ enum class argument_class : unsigned char {
   null_pointer,
   string_object,  // a std::string or a std::string_view: text for s, never a pointer for p
   own_text,       // a class or enumeration with a to_text of its own: text for s alone
-  text_of_another_type,  // one whose to_text returns no text that s can take
+  text_of_another_type,  // a class or enumeration whose to_text gives no text
   other
 };
 
@@ -148,8 +148,8 @@ consteval argument_type classify() noexcept {
     return {argument_class::string_object, 0};
   } else if constexpr (offers_text<T>) {
     // Before the integers: an enumeration with a text of its own is passed as that text.
-    if constexpr (is_text_type<text_type<T>>) return {argument_class::own_text, 0};
-    else return {argument_class::text_of_another_type, 0};
+    const bool text = is_text_type<text_type<T>>;
+    return {text ? argument_class::own_text : argument_class::text_of_another_type, 0};
   } else if constexpr (promotes_as_integer<T>) {
     return {argument_class::integer, sizeof(decltype(+std::declval<T>()))};
   } else if constexpr (std::is_pointer_v<T> && !std::is_function_v<std::remove_pointer_t<T>>) {
@@ -279,6 +279,7 @@ inline constexpr c_library_letter kCLibraryLetters[] = {
      &z_j_t_L_q_are_no_length_letters_of_zu_printf_so_the_call_would_fail},
     {'Z', &z_j_t_L_q_are_no_length_letters_of_zu_printf_this_word_prints_as_text,
      &z_j_t_L_q_are_no_length_letters_of_zu_printf_so_the_call_would_fail},
+// A conversion's row: its letter, and its one refusal for both places.
 #define ZU_C_CONVERSION(c)                                                                           \
   {#c[0], &c##_converts_in_the_C_library_only_zu_printf_prints_it_as_text_a_percent_of_text_is_percent_percent, \
    &c##_converts_in_the_C_library_only_zu_printf_prints_it_as_text_a_percent_of_text_is_percent_percent}
@@ -296,22 +297,25 @@ inline constexpr c_library_letter kCLibraryLetters[] = {
 #undef ZU_C_CONVERSION
 };
 
-// The row of c, or null when c is none of these letters (NUL included).
-constexpr const c_library_letter *c_library_letter_of(char c) noexcept {
-  for (const c_library_letter &row : kCLibraryLetters) {
-    if (row.letter == c) return &row;
+// The index of c's row, or -1 when c is none of these letters (NUL included). An index, not
+// a pointer: g++ with -fsanitize=undefined cannot compare a pointer into a table with null
+// while it checks a format.
+constexpr int c_library_letter_row(char c) noexcept {
+  for (int row = 0; row < static_cast<int>(sizeof kCLibraryLetters / sizeof kCLibraryLetters[0]);
+       row++) {
+    if (kCLibraryLetters[row].letter == c) return row;
   }
-  return nullptr;
+  return -1;
 }
 
 // The first problem of a format: the offset of its word; the index of its argument, the
 // one that the word fetches first, or would fetch next where it fetches none, or the first
-// one too many; and for a letter of the C library, its row.
+// one too many; and for a letter of the C library, the index of its row.
 struct verdict {
   problem found;
   int word;
   int argument;
-  const c_library_letter *letter = nullptr;
+  int letter_row = -1;
 };
 
 // The value that a conversion fetches, as the table of the letters gives it; false for one
@@ -391,7 +395,7 @@ class format_checker {
   // C library would convert what follows, which prints as text here.
   constexpr bool text(const char *bytes, long) noexcept {
     if (bytes[0] != '%' || bytes[1] == '%') return true;
-    return stop(problem::c_letter_as_text, bytes, next_, c_library_letter_of(bytes[1]));
+    return stop(problem::c_letter_as_text, bytes, next_, c_library_letter_row(bytes[1]));
   }
   constexpr bool plain(const char *word, int) noexcept {
     PercentWord parts{};
@@ -401,8 +405,8 @@ class format_checker {
   constexpr bool conversion(const char *word, const PercentWord &parts) noexcept {
     // Such a letter after a word's flags, fields or length letters ends the word before it.
     if (parts.letter == '\0') {
-      const c_library_letter *letter = c_library_letter_of(word[parts.length]);
-      if (letter != nullptr) return stop(problem::c_letter_fails, word, next_, letter);
+      const int row = c_library_letter_row(word[parts.length]);
+      if (row >= 0) return stop(problem::c_letter_fails, word, next_, row);
     }
     // A field too large is the word's own: its first argument is named, not the next.
     const int first = next_;
@@ -423,16 +427,18 @@ class format_checker {
   // The problem of one conversion word, in the engine's order: a letter it refuses, then its
   // fetches (the stars' before the value's), then its fields.
   constexpr problem check_conversion(const PercentWord &parts) noexcept {
-    const Conversion *conversion = conversion_of(parts.letter);
-    if (conversion == nullptr) return problem::no_conversion_letter;
-    if (conversion->makes == Makes::refused) return problem::unsupported_conversion;
+    // The class, not conversion_of's pointer against null, for the reason of
+    // c_library_letter_row.
+    if (!in_class(parts.letter, kConversionLetters)) return problem::no_conversion_letter;
+    const Conversion &conversion = *conversion_of(parts.letter);
+    if (conversion.makes == Makes::refused) return problem::unsupported_conversion;
     const int stars = (parts.width.star ? 1 : 0) + (parts.has_precision && parts.precision.star ? 1 : 0);
     for (int star = 0; star < stars; star++, next_++) {
       if (next_ == count_) return problem::too_few_arguments;
       if (!accepts(fetch::star, given_[next_])) return problem::star_needs_int;
     }
     fetch what = fetch::int_value;
-    if (value_fetch(*conversion, parts.wide, what)) {
+    if (value_fetch(conversion, parts.wide, what)) {
       if (next_ == count_) return problem::too_few_arguments;
       if (!accepts(what, given_[next_])) return mismatch(what, given_[next_]);
       next_++;
@@ -444,10 +450,10 @@ class format_checker {
 
   // A problem of a letter of the C library is no problem when there is no such letter.
   constexpr bool stop(problem found, const char *word, int argument,
-                      const c_library_letter *letter = nullptr) noexcept {
+                      int letter_row = -1) noexcept {
     const bool of_a_letter = found == problem::c_letter_as_text || found == problem::c_letter_fails;
-    if (found == problem::none || (of_a_letter && letter == nullptr)) return true;
-    found_ = {found, static_cast<int>(word - format_), argument, letter};
+    if (found == problem::none || (of_a_letter && letter_row < 0)) return true;
+    found_ = {found, static_cast<int>(word - format_), argument, letter_row};
     return false;
   }
 
@@ -509,9 +515,9 @@ consteval void report(const refusal *refused) {
       return to_text_returns_no_text_give_a_std_string_a_std_string_view_or_a_const_char_pointer(
           word, argument);
     case problem::c_letter_as_text:
-      return refused->found.letter->as_text(word, argument);
+      return kCLibraryLetters[refused->found.letter_row].as_text(word, argument);
     case problem::c_letter_fails:
-      return refused->found.letter->after_a_word(word, argument);
+      return kCLibraryLetters[refused->found.letter_row].after_a_word(word, argument);
   }
 }
 
@@ -694,7 +700,7 @@ class held_view {
 // The std::string that a to_text returns, kept until the call returns.
 class held_string {
  public:
-  const char *keep(std::string &&text) noexcept {
+  const char *keep(std::string text) noexcept {
     kept_ = std::move(text);
     return kept_.c_str();
   }
@@ -706,18 +712,34 @@ class held_string {
 // What an argument that needs no copy is held in: nothing.
 struct held_nothing {};
 
+// How the text that a to_text gives reaches the engine: a view copied as any view is, a
+// std::string made for the call kept until it returns, a std::string that outlives the
+// call (a reference to one) and a C string passed as they are.
+enum class own_text_kind : unsigned char { view, made_string, lasting_string, c_string };
+
+template <class T>
+consteval own_text_kind own_text_kind_of() noexcept {
+  using text = text_type<T>;
+  if constexpr (std::is_same_v<std::remove_cvref_t<text>, std::string_view>) {
+    return own_text_kind::view;
+  } else if constexpr (std::is_same_v<std::remove_cvref_t<text>, std::string>) {
+    return std::is_lvalue_reference_v<text> ? own_text_kind::lasting_string
+                                            : own_text_kind::made_string;
+  } else {
+    return own_text_kind::c_string;
+  }
+}
+
 // What the text of an argument of type T must be held in while the call runs: a view's
-// copy, a returned string, or nothing when the text outlives the call by itself (a C
-// string, a std::string, or one that a to_text refers to).
+// copy, a string made for the call, or nothing when the text outlives the call by itself.
 template <class T>
 consteval auto holder_for() noexcept {
   if constexpr (std::is_same_v<T, std::string_view>) {
     return std::type_identity<held_view>{};
   } else if constexpr (classify<T>().kind == argument_class::own_text) {
-    using text = text_type<T>;
-    if constexpr (std::is_same_v<std::remove_cvref_t<text>, std::string_view>) {
+    if constexpr (own_text_kind_of<T>() == own_text_kind::view) {
       return std::type_identity<held_view>{};
-    } else if constexpr (std::is_same_v<text, std::string>) {
+    } else if constexpr (own_text_kind_of<T>() == own_text_kind::made_string) {
       return std::type_identity<held_string>{};
     } else {
       return std::type_identity<held_nothing>{};
@@ -745,12 +767,12 @@ constexpr auto passed(const T &argument, holder_of<std::decay_t<T>> &&holder = {
   } else if constexpr (std::is_same_v<type, std::string_view>) {
     return holder.hold(argument);
   } else if constexpr (classify<type>().kind == argument_class::own_text) {
-    using text = text_type<type>;
-    if constexpr (std::is_same_v<std::remove_cvref_t<text>, std::string_view>) {
+    constexpr own_text_kind kind = own_text_kind_of<type>();
+    if constexpr (kind == own_text_kind::view) {
       return holder.hold(text_of(argument));
-    } else if constexpr (std::is_same_v<text, std::string>) {
+    } else if constexpr (kind == own_text_kind::made_string) {
       return holder.keep(text_of(argument));
-    } else if constexpr (std::is_same_v<std::remove_cvref_t<text>, std::string>) {
+    } else if constexpr (kind == own_text_kind::lasting_string) {
       return text_of(argument).c_str();
     } else {
       return static_cast<const char *>(text_of(argument));
