@@ -19,7 +19,7 @@
 // o, a, A, E, F, G, C, S, m, b and B (%o, %m, %04o; "%%o" is the text %o). The lines of the
 // first error name the word refused by its byte offset in the format and the argument by
 // its number after the format: g++ as word_at_offset<9> and argument_number<2> (an offset
-// past 1023 as word_at_offset_past_1023), clang++ as word_at_offset(9, ...) and
+// past 255 as word_at_offset_past_255), clang++ as word_at_offset(9, ...) and
 // argument_number(2, ...).
 //
 // The engine fetches a NUL-terminated const char * for s: a std::string is passed as its
@@ -538,10 +538,10 @@ consteval void report_refusal(const refusal *refused) {
 #else
 // g++ shows each call as it is written, with its template arguments, but not the values of
 // its arguments: the offset and the number are template arguments, chosen by a switch over
-// the first 1024 offsets and 64 numbers: "in 'constexpr' expansion of
+// the first 256 offsets and 64 numbers: "in 'constexpr' expansion of
 // 'zu::detail::word_at_offset<9>(refused)'", "... 'zu::detail::argument_number<2>(refused)'".
-// A template for every value would cost each program that includes this file its
-// instantiations; past these, the frame says where the values lie.
+// Each value named is a template instantiated in every file that includes this one: 256
+// offsets cost g++ about 0.03 s a file, 1024 about 0.08. Past them, the frame says so.
 #define ZU_CASES_4(first, step) step(first) step(first + 1) step(first + 2) step(first + 3)
 #define ZU_CASES_16(first, step)                                                   \
   ZU_CASES_4(first, step) ZU_CASES_4(first + 4, step) ZU_CASES_4(first + 8, step) \
@@ -552,9 +552,6 @@ consteval void report_refusal(const refusal *refused) {
 #define ZU_CASES_256(first, step)                                                       \
   ZU_CASES_64(first, step) ZU_CASES_64(first + 64, step) ZU_CASES_64(first + 128, step) \
   ZU_CASES_64(first + 192, step)
-#define ZU_CASES_1024(first, step)                                                          \
-  ZU_CASES_256(first, step) ZU_CASES_256(first + 256, step) ZU_CASES_256(first + 512, step) \
-  ZU_CASES_256(first + 768, step)
 
 template <int Number>
 consteval void argument_number(const refusal *refused) {
@@ -579,7 +576,7 @@ template <int Offset>
 consteval void word_at_offset(const refusal *refused) {
   find_argument_number(refused);
 }
-consteval void word_at_offset_past_1023(const refusal *refused) {
+consteval void word_at_offset_past_255(const refusal *refused) {
   find_argument_number(refused);
 }
 consteval void report_refusal(const refusal *refused) {
@@ -587,14 +584,13 @@ consteval void report_refusal(const refusal *refused) {
   case n:                 \
     return word_at_offset<n>(refused);
   switch (refused->found.word) {
-    ZU_CASES_1024(0, ZU_OFFSET_CASE)
+    ZU_CASES_256(0, ZU_OFFSET_CASE)
     default:
-      return word_at_offset_past_1023(refused);
+      return word_at_offset_past_255(refused);
   }
 #undef ZU_OFFSET_CASE
 }
 
-#undef ZU_CASES_1024
 #undef ZU_CASES_256
 #undef ZU_CASES_64
 #undef ZU_CASES_16

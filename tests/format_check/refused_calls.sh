@@ -6,7 +6,7 @@
 # gives them, the first error must also name the refused word by its offset in the format
 # and the argument by its number, as each compiler shows them: g++ the template arguments
 # of word_at_offset<9> and argument_number<2>, clang++ the arguments of the calls
-# word_at_offset(9, ...) and argument_number(2, ...); g++ names an offset past 1023 as such.
+# word_at_offset(9, ...) and argument_number(2, ...); g++ names an offset past 255 as such.
 # Usage: refused_calls.sh COMPILER INCLUDE_DIR TABLE
 set -u
 compiler=$1
@@ -27,8 +27,8 @@ calls=0
 named() {
   if [ "$clang" -eq 1 ]; then
     echo "in call to '$1($2, "
-  elif [ "$1" = word_at_offset ] && [ "$2" -gt 1023 ]; then
-    echo "zu::detail::word_at_offset_past_1023("
+  elif [ "$1" = word_at_offset ] && [ "$2" -gt 255 ]; then
+    echo "zu::detail::word_at_offset_past_255("
   else
     echo "zu::detail::$1<$2>("
   fi
