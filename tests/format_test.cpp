@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
-// zu::format and zu::format_to make the bytes of zu_snprintf, and report a failing call
-// by an exception: the engine's as a std::system_error, the iterator's as itself.
+// zu::format, zu::format_to and zu::format_to_n make the bytes of zu_snprintf (format_to_n
+// its first n and the whole length), and report a failing call by an exception: the
+// engine's as a std::system_error, the iterator's as itself. zu::formatted_size gives
+// zu_snprintf's result with nothing written, -1 with errno for a failing call.
+#include <errno.h>
 #include <gtest/gtest.h>
+#include <string.h>
 
 #include <iterator>
 #include <stdexcept>
@@ -10,6 +14,7 @@
 #include <system_error>
 #include <vector>
 
+#include "heap_recorder.h"
 #include "libzu.hpp"
 #include "printf_cases.h"
 #include "unchecked_formats.h"
@@ -31,6 +36,14 @@ TEST(ZuFormat, AgreesWithZuSnprintfOnTheGeneratedCases) {
       char array[512];
       const char *end = zu::format_to(array, zu::runtime(format), args...);
       EXPECT_EQ(std::string(array, static_cast<size_t>(end - array)), expected) << format;
+      EXPECT_EQ(zu::formatted_size(zu::runtime(format), args...), stored) << format;
+      // The first bytes alone, to a limit inside the text, at its end and past it.
+      for (const size_t n : {size_t{0}, expected.size() / 2, expected.size(), expected.size() + 3}) {
+        char bounded[512];
+        const auto made = zu::format_to_n(bounded, n, zu::runtime(format), args...);
+        EXPECT_EQ(made.size, expected.size()) << format << " to " << n;
+        EXPECT_EQ(std::string(bounded, made.out), expected.substr(0, n)) << format << " to " << n;
+      }
       return 0;
     });
   }
@@ -121,6 +134,61 @@ TEST(ZuFormatTo, PassesOnWhatTheIteratorThrowsAndStops) {
   const Bounded end = zu::format_to(Bounded{&taken, 6}, "ab%dcd", 12);
   EXPECT_EQ(end.taken, &taken);
   EXPECT_EQ(taken, "ab12cd");
+}
+
+TEST(ZuFormatToN, WritesAtMostNBytesAndGivesTheWholeLength) {
+  char bytes[8];
+  memset(bytes, '#', sizeof bytes);
+  const auto made = zu::format_to_n(bytes, 4, "%s=%05d", "key", 42);
+  EXPECT_EQ(made.size, 9U);
+  EXPECT_EQ(made.out, bytes + 4);
+  EXPECT_EQ(std::string(bytes, sizeof bytes), "key=####");  // nothing past n, no NUL
+  std::vector<char> grown;
+  const auto appended = zu::format_to_n(std::back_inserter(grown), 3, "[%5%]");
+  EXPECT_EQ(appended.size, 7U);
+  EXPECT_EQ(std::string(grown.begin(), grown.end()), "[  ");
+}
+
+// A long word, and a text past the longest word the engine hands on at once: counted
+// whole, written to n, and no heap call for either.
+TEST(ZuFormatToN, CountsLongWordsWithoutAHeapCall) {
+  const std::string long_text(70000, 't');
+  char bytes[16];
+  const zu_test::HeapRecorder heap;
+  const auto padded = zu::format_to_n(bytes, sizeof bytes, "%-100000d|", -7);
+  const auto text = zu::format_to_n(bytes, 2, "%s%.*s", long_text.c_str(), 3, "abcdef");
+  const int size = zu::formatted_size("%100000d%s%.70000s", 1, long_text.c_str(), long_text.c_str());
+  EXPECT_EQ(heap.allocations(), 0);
+  EXPECT_EQ(padded.size, 100001U);
+  EXPECT_EQ(text.size, 70003U);
+  EXPECT_EQ(std::string(bytes, text.out), "tt");
+  EXPECT_EQ(size, 240000);
+}
+
+TEST(ZuFormatToN, ThrowsAFailingCallWithItsBytesBeforeIt) {
+  char bytes[8] = "#######";
+  try {
+    (void)zu::format_to_n(bytes, 3, zu::runtime("ab%dcd%5k"), 12);
+    ADD_FAILURE() << "no exception";
+  } catch (const std::system_error &error) {
+    EXPECT_EQ(error.code(), std::errc::invalid_argument);
+  }
+  EXPECT_STREQ(bytes, "ab1####");
+  std::string taken;
+  EXPECT_THROW(zu::format_to_n(Bounded{&taken, 3}, 8, "ab%dcd", 12), std::length_error);
+  EXPECT_EQ(taken, "ab1");
+}
+
+// Nothing is written, whatever the call: a failing one is -1 with the engine's errno.
+TEST(ZuFormattedSize, GivesTheLengthOrMinusOneWithErrno) {
+  EXPECT_EQ(zu::formatted_size(""), 0);
+  EXPECT_EQ(zu::formatted_size("%s|%c|%5%", std::string_view("ab\0cd", 5), 0), 10);
+  errno = 0;
+  EXPECT_EQ(zu::formatted_size(zu::runtime("ok %f")), -1);
+  EXPECT_EQ(errno, EINVAL);
+  errno = 0;
+  EXPECT_EQ(zu::formatted_size("%2147483647d%d", 1, 2), -1);
+  EXPECT_EQ(errno, EOVERFLOW);
 }
 
 }  // namespace

@@ -41,14 +41,42 @@ std::string copied(zu::format_string<A...> format, A... args) {
   return zu::format(format, args...);
 }
 
-// The table's calls with zu::format, and with zu::format_to through the wrapper.
+// The first kBounded bytes of a call by zu::format_to_n, and the whole length it gives.
+constexpr size_t kBounded = 5;
+
+template <class... A>
+Outcome bounded(zu::format_string<A...> format, A &&...args) {
+  char bytes[kBounded];
+  const auto made = zu::format_to_n(bytes, kBounded, format, std::forward<A>(args)...);
+  return {static_cast<int>(made.size), std::string(bytes, made.out)};
+}
+
+// The pieces of a call joined, and its result, by zu::cbprintf with a capturing lambda.
+template <class... A>
+Outcome joined(zu::format_string<A...> format, A &&...args) {
+  std::string bytes;
+  const int result = zu::cbprintf(
+      [&bytes](const char *piece, size_t count) {
+        bytes.append(piece, count);
+        return 0;
+      },
+      format, std::forward<A>(args)...);
+  return {result, bytes};
+}
+
+// The table's calls with zu::format, with zu::format_to through the wrapper, and with
+// zu::format_to_n, zu::formatted_size and zu::cbprintf.
 struct Formatted {
   std::string by_format, through_wrapper;
+  Outcome bounded, joined;
+  int size;
 };
 
 std::vector<Formatted> formatted_calls() {
   std::vector<Formatted> formatted;
-#define ROW(...) formatted.push_back({zu::format(__VA_ARGS__), logged(__VA_ARGS__)});
+#define ROW(...)                                                                      \
+  formatted.push_back({zu::format(__VA_ARGS__), logged(__VA_ARGS__), bounded(__VA_ARGS__), \
+                       joined(__VA_ARGS__), zu::formatted_size(__VA_ARGS__)});
 #include "accepted_calls.inc"
 #undef ROW
   return formatted;
@@ -123,6 +151,38 @@ bool all_give(const std::string &expected, const char *call, const Outcomes &mad
   return passed;
 }
 
+// Types with a text of their own, each kind of it that a to_text can return.
+namespace own {
+struct point {
+  int x, y;
+};
+std::string to_text(const point &p) {
+  return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+}
+enum class level { info, error };
+std::string_view to_text(level l) {
+  return l == level::info ? "info" : "error";
+}
+struct name {
+  std::string text;
+};
+const std::string &to_text(const name &n) {
+  return n.text;
+}
+struct tag {
+  const char *text;
+};
+const char *to_text(const tag &t) {
+  return t.text;
+}
+struct part {
+  std::string_view text;
+};
+std::string_view to_text(const part &p) {
+  return p.text;
+}
+}  // namespace own
+
 // %s of a std::string prints its c_str(); of a std::string_view, what %.*s of its data and
 // size prints: its width and precision apply to the view's bytes, an embedded NUL ends
 // them, and nothing past the view's end is read.
@@ -175,8 +235,32 @@ bool string_calls_pass() {
   // Mixed with the other kinds of argument, and the C strings beside them
   STRING_ROW("k=5 hello|0x1f|abc|c", "%s=%d %s|%#x|%s|%s", std::string("k"), 5, hello, 31U, "abc",
              static_cast<const char *>("c"))
+  // A type's own text: returned as a std::string, a std::string_view (held in the call's
+  // frame, or past 127 bytes on the heap), a std::string that it refers to, a C string
+  STRING_ROW("[(1, -2)] [  error] [info ] [nm] [tg] [(null)]", "[%s] [%7s] [%-5s] [%.2s] [%s] [%s]",
+             own::point{1, -2}, own::level::error, own::level::info, own::name{"nmx"},
+             own::tag{"tg"}, own::tag{nullptr})
+  STRING_ROW("[" + std::string(outside) + "] [ab]", "[%s] [%s]", own::part{outside},
+             own::part{with_nul})
+  STRING_ROW("5 (3, 4) 0x1f", "%d %s %#x", 5, own::point{3, 4}, 31U)
 #undef STRING_ROW
   return passed;
+}
+
+// A file descriptor given as a literal 0, or as STDIN_FILENO, is the descriptor: no
+// routine reads it as a null format.
+bool descriptor_zero_passes() {
+  FILE *file = tmpfile();
+  const int saved = dup(0);
+  dup2(fileno(file), 0);
+  const int results[] = {zu::print(0, "print %d;", 1), zu::print(STDIN_FILENO, "print;"),
+                         zu::dprintf(0, "dprintf %s;", "x"), zu::dprintf(STDIN_FILENO, "d;")};
+  dup2(saved, 0);
+  close(saved);
+  const std::string bytes = file_contents(file);
+  const Outcome wanted{static_cast<int>(bytes.size()), "print 1;print;dprintf x;d;"};
+  return same("a literal 0", "print and dprintf",
+              {results[0] + results[1] + results[2] + results[3], bytes}, wanted);
 }
 
 // Lvalues, const, volatile, arrays and strings through the wrappers.
@@ -232,10 +316,15 @@ int main() {
     passed = same(kFormats[i], "format_to",
                   {static_cast<int>(made.through_wrapper.size()), made.through_wrapper}, stored) &&
              passed;
+    const Outcome first_bytes{stored.result, stored.bytes.substr(0, kBounded)};
+    passed = same(kFormats[i], "format_to_n", made.bounded, first_bytes) && passed;
+    passed = same(kFormats[i], "cbprintf", made.joined, stored) && passed;
+    passed = same(kFormats[i], "formatted_size", {made.size, stored.bytes}, stored) && passed;
   }
   passed = lvalues_through_a_wrapper_pass() && passed;
   passed = runtime_formats_pass() && passed;
   passed = string_calls_pass() && passed;
+  passed = descriptor_zero_passes() && passed;
   printf("%zu calls: %s\n", cpp.size(), passed ? "passed" : "FAILED");
   return passed ? 0 : 1;
 }

@@ -73,7 +73,7 @@ int store_with(char *buf, size_t n, const char *format, const std::vector<argume
 bool fails_in_the_engine(problem found) {
   return found == problem::unsupported_conversion || found == problem::no_conversion_letter ||
          found == problem::width_too_large || found == problem::precision_too_large ||
-         found == problem::c_length_letter_fails;
+         found == problem::c_letter_fails;
 }
 
 // Every word of one '%', its parts drawn from these lists, then a tail that may end it
@@ -84,7 +84,7 @@ std::vector<std::string> generated_formats() {
   const char *const precisions[] = {"", ".", ".*", ".3", ".*2", ".2147483648", ".."};
   const char *const lengths[] = {"", "h", "l", "hlh"};
   const char *const letters[] = {"", "d", "i", "c", "u", "x", "X", "s", "p",
-                                 "%", "e", "f", "g", "n", "k", "L", "z"};
+                                 "%", "e", "f", "g", "n", "k", "L", "z", "o", "m", "G", "b"};
   const char *const tails[] = {"", "d", "%d", "*d", "-s", "%"};
   std::vector<std::string> formats;
   for (const char *flag : flags)
@@ -113,8 +113,9 @@ TEST(FormatCheck, AgreesWithTheEngineOnGeneratedFormats) {
       EXPECT_TRUE(std::string(buf, length).ends_with("|123456789"))
           << "'" << format << "': " << buf;
       accepted++;
-    } else if (last.found == problem::c_length_letter_as_text) {
-      // Refused although it runs: the '%' before the letter, and the letter, print as text.
+    } else if (last.found == problem::c_letter_as_text) {
+      // Refused although it runs: the '%' before a letter of the C library, and the letter,
+      // print as text.
       const std::string word = format.substr(0, static_cast<size_t>(last.word) + 2);
       char buf[256];
       const int length = store_with(buf, sizeof buf, word.c_str(), asked);
