@@ -602,14 +602,14 @@ consteval void report_refusal(const refusal *refused) {
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
 #endif
 // NOLINTBEGIN(cert-dcl50-cpp): only a variadic function can make a va_list
-inline int print(const char *format, ...) noexcept {
+inline int each_byte_to_stdout(const char *format, ...) noexcept {
   va_list ap;
   va_start(ap, format);
   const int length = zu_vprintf(format, ap);
   va_end(ap);
   return length;
 }
-inline int print_to(int fd, const char *format, ...) noexcept {
+inline int each_byte_to_fd(int fd, const char *format, ...) noexcept {
   va_list ap;
   va_start(ap, format);
   const int length = zu_vdprintf(fd, format, ap);
@@ -907,13 +907,13 @@ using format_string = checked_format<detail::checked_type<Args>...>;
 // As zu_printf.
 template <class... Args>
 inline int printf(format_string<Args...> format, const Args &...args) noexcept {
-  return detail::print(format.get(), detail::passed(args)...);
+  return detail::each_byte_to_stdout(format.get(), detail::passed(args)...);
 }
 
 // As zu_dprintf.
 template <class... Args>
 inline int dprintf(int fd, format_string<Args...> format, const Args &...args) noexcept {
-  return detail::print_to(fd, format.get(), detail::passed(args)...);
+  return detail::each_byte_to_fd(fd, format.get(), detail::passed(args)...);
 }
 
 // As zu_writef to standard output, file descriptor 1: the call's text in as few write(2)
