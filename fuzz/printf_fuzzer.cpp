@@ -39,7 +39,8 @@
 //
 // The target links the tests' heap recorder and write counter, with
 // -Wl,--wrap=malloc,--wrap=free,--wrap=write: the library's heap calls and writes pass
-// through them.
+// through them. The files of one input in 64 are real (memfd_create); the write seam keeps
+// the bytes of the others' (files_for).
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -409,11 +410,12 @@ int call_with(const Call &call, const Argument *arguments, size_t count, Passed.
 #pragma clang diagnostic ignored "-Wformat-nonliteral"
 
 // Both engines on every destination: they must agree. What the stages made.
-Outcome made_by_both(const std::string &format, const std::vector<Argument> &arguments) {
+Outcome made_by_both(const std::string &format, const std::vector<Argument> &arguments,
+                     zu_test::Files files) {
   zu_test::Agreement agreement;
   call_with(
       [&](auto... passed) {
-        agreement = zu_test::compare_engines(format.c_str(), passed...);
+        agreement = zu_test::compare_engines_to(files, format.c_str(), passed...);
         return 0;
       },
       arguments.data(), arguments.size());
@@ -458,8 +460,8 @@ Staged by_stages(const std::string &format, const std::vector<Argument> &argumen
 #pragma clang diagnostic pop
 
 // The word made alone by both engines and checked against its expectation.
-Outcome made_alone(const Word &word) {
-  const Outcome made = made_by_both(word.text, word.arguments);
+Outcome made_alone(const Word &word, zu_test::Files files) {
+  const Outcome made = made_by_both(word.text, word.arguments, files);
   const Outcome want = expected(word);
   require(made.result == want.result, "a wrong result", {{"format", word.text}});
   require(made.bytes == want.bytes, "wrong bytes", {{"format", word.text}});
@@ -482,6 +484,15 @@ void in_groups(const std::vector<Word> &words, const Call &call) {
     if (!call(format, arguments)) return;
     first = next;
   }
+}
+
+// One input in 64, picked by a hash of its bytes, has its file destinations written to
+// files through write(2); the others' writes end in the tests' write seam, which keeps the
+// bytes: a byte a system call would make those destinations most of a run's time.
+zu_test::Files files_for(const uint8_t *data, size_t size) {
+  uint32_t hash = 2166136261u;  // FNV-1a
+  for (size_t i = 0; i < size; i++) hash = (hash ^ data[i]) * 16777619u;
+  return hash % 64 == 0 ? zu_test::Files::kWritten : zu_test::Files::kKeptBySeam;
 }
 
 }  // namespace
@@ -510,6 +521,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (!read_arguments(&words.back(), &reader, &budget)) return -1;
   }
   const int fail_pick = reader.take<uint16_t>();
+  const zu_test::Files files = files_for(data, size);
 
   // Alone, up to the first word that fails: what each makes, and what the stages allocate
   // for it.
@@ -520,7 +532,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   for (const Word &word : words) {
     made_before.push_back(alone.bytes);
     allocations_before.push_back(allocations);
-    const Outcome made = made_alone(word);
+    const Outcome made = made_alone(word, files);
     allocations += by_stages(word.text, word.arguments, made.bytes.size() + 1, 0).allocations;
     alone.bytes += made.bytes;
     if (made.result == -1) {
@@ -533,7 +545,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   // In groups, up to the first that fails.
   Outcome grouped;
   in_groups(words, [&](const std::string &group, const std::vector<Argument> &arguments) {
-    const Outcome made = made_by_both(group, arguments);
+    const Outcome made = made_by_both(group, arguments, files);
     grouped.bytes += made.bytes;
     grouped.result = made.result == -1 ? -1 : grouped.result + made.result;
     return made.result != -1;

@@ -2,7 +2,8 @@
 // One call made by the engine behind the family (print_to) and by the stages
 // (print_by_stages, the language's definition), on every destination: the caller's
 // function, a buffer of no bytes, one of about half the output and one with room to spare,
-// the growing block, and a file, a write(2) a byte. The two must leave the same bytes, the
+// the growing block, and a file, a write(2) a byte (or the tests' write seam, which keeps
+// the bytes and makes no system call, for a caller that compares very many calls). The two must leave the same bytes, the
 // same result and the same errno in each. Every call must leave no block (zu_vasprintf its
 // string alone), hand the caller's function no empty piece and write one byte a write(2),
 // and the destinations of one engine must agree with one another: a buffer holds what fits
@@ -14,6 +15,7 @@
 #define ZU_TESTS_ENGINE_AGREEMENT_H
 
 #include <errno.h>
+#include <limits.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -37,6 +39,8 @@ inline constexpr size_t kLongestWritten = 4096;
 // The longest output compared. The caller's function gathers the pieces in room made before
 // the call, so that receiving them allocates nothing while the heap is recorded.
 inline constexpr size_t kLongestCompared = size_t{1} << 20;
+// The room first made for the pieces of an output whose length is not known yet.
+inline constexpr size_t kFirstRoom = size_t{16} << 10;
 
 // What one call left in its destination (a buffer with the guard bytes after its n), its
 // result, and errno after it.
@@ -46,6 +50,11 @@ struct Outcome {
   int error = 0;
   bool operator==(const Outcome &) const = default;
 };
+
+// Where the bytes of the destinations that are files go: to files of their own through
+// write(2), or no further than the tests' write seam, which keeps them and makes no system
+// call (WriteCounter::keep_in): the same checks, for callers that compare very many calls.
+enum class Files { kWritten, kKeptBySeam };
 
 struct Agreement {
   std::string disagreement;  // the first way in which the engines differ; empty when none
@@ -151,18 +160,29 @@ inline std::string stored_form(const std::string &bytes, size_t n) {
 inline size_t cut_size(size_t length) { return length / 2 + 1; }
 inline size_t roomy_size(size_t length) { return length + 1 + 64; }
 
+// A descriptor that is never open: a write on it that passed the seam would fail.
+constexpr int kNeverOpen = INT_MAX;
+
 // What engine makes of the format on every destination. The buffers are sized after
 // length, the bytes the stages handed on, or for the stages themselves after their own.
-inline Made made_by(Engine engine, const char *format, va_list ap, const size_t *length) {
+inline Made made_by(Engine engine, const char *format, va_list ap, const size_t *length,
+                    Files files) {
   Made made;
   const auto fault = [&made](bool broken, const char *what) {
     if (broken && made.fault.empty()) made.fault = what;
   };
 
-  Pieces pieces(length == nullptr ? kLongestCompared : *length + 1);
-  const Recorded by_callback = recorded(ap, [&](va_list each, const void **) {
+  // The stages' length is known after their call only: most outputs fit a small room, and
+  // one that does not is made again in the room of the longest, which is slow to make.
+  Pieces pieces(length == nullptr ? kFirstRoom : *length + 1);
+  const auto to_pieces = [&](va_list each, const void **) {
     return vcbprintf_by(engine, &pieces, format, each);
-  });
+  };
+  Recorded by_callback = recorded(ap, to_pieces);
+  if (length == nullptr && pieces.overflowed) {
+    pieces = Pieces(kLongestCompared);
+    by_callback = recorded(ap, to_pieces);
+  }
   made.called_back = {pieces.joined, by_callback.result, by_callback.error};
   fault(by_callback.live_blocks != 0, "the call to the caller's function left a block");
   // The one pass makes no heap call but zu_vasprintf's for its string.
@@ -205,22 +225,39 @@ inline Made made_by(Engine engine, const char *format, va_list ap, const size_t 
   }
 
   if (bytes > kLongestWritten) return made;
-  const int fd = memfd_create("zu_engines", 0);
-  if (fd < 0) {
+  // The seam keeps one byte more than a file is given, so that an excess shows.
+  const bool kept_by_seam = files == Files::kKeptBySeam;
+  std::string room(kept_by_seam ? kLongestWritten + 1 : 0, '\0');
+  int write_calls = 0;
+  int multi_byte_writes = 0;
+  // call(fd, list) on a file of its own, or on the seam: what it left there, and its writes.
+  const auto to_file = [&](const auto &call, Outcome *outcome, Recorded *by_fd) {
+    const int fd = kept_by_seam ? kNeverOpen : memfd_create("zu_engines", 0);
+    if (fd < 0) return false;
+    size_t kept = 0;
+    *by_fd = recorded(ap, [&](va_list each, const void **) {
+      WriteCounter counter(fd);
+      if (kept_by_seam) counter.keep_in(room.data(), room.size());
+      const int result = call(fd, each);
+      write_calls = counter.write_calls();
+      multi_byte_writes = counter.multi_byte_writes();
+      kept = counter.kept_bytes();
+      return result;
+    });
+    if (kept_by_seam) {
+      *outcome = {room.substr(0, kept), by_fd->result, by_fd->error};
+    } else {
+      *outcome = {file_contents(fd), by_fd->result, by_fd->error};
+      close(fd);
+    }
+    return true;
+  };
+  Recorded by_fd{};
+  if (!to_file([&](int fd, va_list each) { return vdprintf_by(engine, fd, format, each); },
+               &made.written, &by_fd)) {
     fault(true, "no file to write to");
     return made;
   }
-  int write_calls = 0;
-  int multi_byte_writes = 0;
-  const Recorded by_fd = recorded(ap, [&](va_list each, const void **) {
-    const WriteCounter counter(fd);
-    const int result = vdprintf_by(engine, fd, format, each);
-    write_calls = counter.write_calls();
-    multi_byte_writes = counter.multi_byte_writes();
-    return result;
-  });
-  made.written = {file_contents(fd), by_fd.result, by_fd.error};
-  close(fd);
   fault(by_fd.live_blocks != 0, "a call to a file left a block");
   fault(one_pass && by_fd.heap_calls != 0, "a call to a file allocated");
   fault(write_calls != static_cast<int>(made.written.bytes.size()) || multi_byte_writes != 0,
@@ -229,19 +266,12 @@ inline Made made_by(Engine engine, const char *format, va_list ap, const size_t 
     made.written_whole = made.written;
     return made;
   }
-  const int whole_fd = memfd_create("zu_engines_whole", 0);
-  if (whole_fd < 0) {
+  Recorded by_writef{};
+  if (!to_file([&](int fd, va_list each) { return zu_vwritef(fd, format, each); },
+               &made.written_whole, &by_writef)) {
     fault(true, "no file to write to");
     return made;
   }
-  const Recorded by_writef = recorded(ap, [&](va_list each, const void **) {
-    const WriteCounter counter(whole_fd);
-    const int result = zu_vwritef(whole_fd, format, each);
-    write_calls = counter.write_calls();
-    return result;
-  });
-  made.written_whole = {file_contents(whole_fd), by_writef.result, by_writef.error};
-  close(whole_fd);
   fault(by_writef.live_blocks != 0 || by_writef.heap_calls != 0, "zu_vwritef allocated");
   // Its text in writes of a whole buffer, the last one's rest after them.
   const size_t whole = made.written_whole.bytes.size();
@@ -325,12 +355,13 @@ inline std::string inconsistency(const Made &made, bool written) {
 
 }  // namespace agreement
 
-inline Agreement compare_engines_v(const char *format, va_list ap) {
+inline Agreement compare_engines_v(const char *format, va_list ap,
+                                   Files files = Files::kWritten) {
   using agreement::Engine;
   using agreement::Made;
-  const Made stages = agreement::made_by(Engine::kStages, format, ap, nullptr);
+  const Made stages = agreement::made_by(Engine::kStages, format, ap, nullptr, files);
   const size_t length = stages.called_back.bytes.size();
-  const Made one_pass = agreement::made_by(Engine::kOnePass, format, ap, &length);
+  const Made one_pass = agreement::made_by(Engine::kOnePass, format, ap, &length, files);
   Agreement result{"", stages.called_back};
   for (const agreement::Destination &destination : agreement::kDestinations) {
     const auto &mine = one_pass.*destination.outcome;
@@ -357,6 +388,14 @@ inline Agreement compare_engines(const char *format, ...) {
   va_list ap;
   va_start(ap, format);
   Agreement result = compare_engines_v(format, ap);
+  va_end(ap);
+  return result;
+}
+
+inline Agreement compare_engines_to(Files files, const char *format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  Agreement result = compare_engines_v(format, ap, files);
   va_end(ap);
   return result;
 }
