@@ -24,6 +24,7 @@
 
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "by_stages.h"
 #include "heap_recorder.h"
@@ -40,7 +41,7 @@ inline constexpr size_t kLongestWritten = 4096;
 // the call, so that receiving them allocates nothing while the heap is recorded.
 inline constexpr size_t kLongestCompared = size_t{1} << 20;
 // The room first made for the pieces of an output whose length is not known yet.
-inline constexpr size_t kFirstRoom = size_t{16} << 10;
+inline constexpr size_t kFirstRoom = size_t{4} << 10;
 
 // What one call left in its destination (a buffer with the guard bytes after its n), its
 // result, and errno after it.
@@ -59,6 +60,7 @@ enum class Files { kWritten, kKeptBySeam };
 struct Agreement {
   std::string disagreement;  // the first way in which the engines differ; empty when none
   Outcome made;              // what the stages handed the caller's function, also before a failure
+  int stages_allocations = 0;  // the heap calls the stages made for it
 };
 
 namespace agreement {
@@ -145,6 +147,7 @@ struct Made {
   Outcome written;      // a file, when the output is short enough
   Outcome written_whole;  // the same by zu_vwritef; for the stages, their file's again
   std::string fault;    // the first rule of a single call that one of them broke
+  int heap_calls = 0;   // those of the call to the caller's function
 };
 
 // A buffer of n bytes and its guard after a call that stored what fits of bytes.
@@ -173,31 +176,33 @@ inline Made made_by(Engine engine, const char *format, va_list ap, const size_t 
   };
 
   // The stages' length is known after their call only: most outputs fit a small room, and
-  // one that does not is made again in the room of the longest, which is slow to make.
+  // one that does not is made again in a room of its length (of the longest, on -1).
   Pieces pieces(length == nullptr ? kFirstRoom : *length + 1);
   const auto to_pieces = [&](va_list each, const void **) {
     return vcbprintf_by(engine, &pieces, format, each);
   };
   Recorded by_callback = recorded(ap, to_pieces);
   if (length == nullptr && pieces.overflowed) {
-    pieces = Pieces(kLongestCompared);
+    const auto whole = static_cast<size_t>(by_callback.result);
+    pieces = Pieces(by_callback.result >= 0 && whole < kLongestCompared ? whole + 1 : kLongestCompared);
     by_callback = recorded(ap, to_pieces);
   }
-  made.called_back = {pieces.joined, by_callback.result, by_callback.error};
+  made.called_back = {std::move(pieces.joined), by_callback.result, by_callback.error};
+  made.heap_calls = by_callback.heap_calls;
   fault(by_callback.live_blocks != 0, "the call to the caller's function left a block");
   // The one pass makes no heap call but zu_vasprintf's for its string.
   const bool one_pass = engine == Engine::kOnePass;
   fault(one_pass && by_callback.heap_calls != 0, "the call to the caller's function allocated");
   fault(pieces.empty_piece, "the caller's function was handed an empty piece");
   fault(pieces.overflowed, "more bytes were handed on than the comparison holds");
-  const size_t bytes = length == nullptr ? pieces.joined.size() : *length;
+  const size_t bytes = length == nullptr ? made.called_back.bytes.size() : *length;
 
   const auto into_buffer = [&](size_t n, Outcome *outcome) {
     std::string buffer(n + kGuardBytes, kGuard);
     const Recorded stored = recorded(ap, [&](va_list each, const void **) {
       return vsnprintf_by(engine, buffer.data(), n, format, each);
     });
-    *outcome = {buffer, stored.result, stored.error};
+    *outcome = {std::move(buffer), stored.result, stored.error};
     fault(stored.live_blocks != 0, "a call into a buffer left a block");
     fault(one_pass && stored.heap_calls != 0, "a call into a buffer allocated");
   };
@@ -362,7 +367,7 @@ inline Agreement compare_engines_v(const char *format, va_list ap,
   const Made stages = agreement::made_by(Engine::kStages, format, ap, nullptr, files);
   const size_t length = stages.called_back.bytes.size();
   const Made one_pass = agreement::made_by(Engine::kOnePass, format, ap, &length, files);
-  Agreement result{"", stages.called_back};
+  Agreement result{"", stages.called_back, stages.heap_calls};
   for (const agreement::Destination &destination : agreement::kDestinations) {
     const auto &mine = one_pass.*destination.outcome;
     const auto &theirs = stages.*destination.outcome;
