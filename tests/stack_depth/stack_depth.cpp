@@ -9,14 +9,15 @@
 // MEMBER: zu_snprintf, zu_dprintf, zu_printf, zu_cbprintf or zu_writef.
 // first (the default): the handler alone, then with the member's first call, then with a
 // later one. Exits 1 when the first call needs more than LIMIT bytes (default 14,336: the
-// 16 KiB that zu_printf(3) tells a handler to have, less 2 KiB to spare).
+// 16 KiB that zu_printf(3) tells a handler to have without the sanitizers, less 2 KiB to
+// spare; the tests give each build its own).
 // nested: a second signal, on the same alternate stack, while the first handler is inside
 // the member's first call, and then inside a later one: the second handler makes the same
 // call. The second signal is raised from the call's deepest points: from the function
 // given to zu_cbprintf, and for a member that writes to a file from the write seam of this
 // program (-Wl,--wrap=write), in front of the real write(2); zu_snprintf has neither, and
 // is not measured so. Exits 1 when the first nested pair needs more than LIMIT (default
-// 30,720: 32 KiB less 2 KiB).
+// 30,720: the 32 KiB that zu_printf(3) tells such a handler to have, less 2 KiB).
 //
 // Prints one line, for tests/stack_depth/measure to read:
 //   MEMBER first: alone A, first F, later L      or      MEMBER nested: first F, later L
