@@ -230,9 +230,9 @@ inline Made made_by(Engine engine, const char *format, va_list ap, const size_t 
   }
 
   if (bytes > kLongestWritten) return made;
-  // The seam keeps one byte more than a file is given, so that an excess shows.
+  // The seam keeps one byte more than the file is to get, so that an excess shows.
   const bool kept_by_seam = files == Files::kKeptBySeam;
-  std::string room(kept_by_seam ? kLongestWritten + 1 : 0, '\0');
+  std::string room(kept_by_seam ? bytes + 1 : 0, '\0');
   int write_calls = 0;
   int multi_byte_writes = 0;
   // call(fd, list) on a file of its own, or on the seam: what it left there, and its writes.
