@@ -499,6 +499,16 @@ zu_test::Files files_for(const uint8_t *data, size_t size) {
 
 }  // namespace
 
+// AddressSanitizer's defaults for this target, which ASAN_OPTIONS overrides. An input makes
+// some hundreds of heap calls, the stages' and the comparison's: each records the stack that
+// made it (30 frames by default; 10 name the call and its callers in a report), and each
+// freed block waits in a quarantine (256 MiB by default, which kept half a GiB resident),
+// where a use of it is caught; the stages free their blocks in the call that made them, so
+// such a use comes soon. Measured side by side, about 9 % more inputs a second.
+extern "C" const char *__asan_default_options() {
+  return "malloc_context_size=10:quarantine_size_mb=64";
+}
+
 extern "C" int LLVMFuzzerInitialize(int * /*argc*/, char *** /*argv*/) {
   const int null_device = open("/dev/null", O_WRONLY);
   dup2(null_device, STDOUT_FILENO);
