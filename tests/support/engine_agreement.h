@@ -3,8 +3,8 @@
 // (print_by_stages, the language's definition), on every destination: the caller's
 // function, a buffer of no bytes, one of about half the output and one with room to spare,
 // the growing block, and a file, a write(2) a byte (or the tests' write seam, which keeps
-// the bytes and makes no system call, for a caller that compares very many calls). The two must leave the same bytes, the
-// same result and the same errno in each. Every call must leave no block (zu_vasprintf its
+// the bytes and makes no system call, for a caller that compares very many calls). The two
+// must leave the same bytes, the same result and the same errno in each. Every call must leave no block (zu_vasprintf its
 // string alone), hand the caller's function no empty piece and write one byte a write(2),
 // and the destinations of one engine must agree with one another: a buffer holds what fits
 // of the bytes handed to the caller's function, then a NUL, and nothing changes after it.
@@ -184,7 +184,8 @@ inline Made made_by(Engine engine, const char *format, va_list ap, const size_t 
   Recorded by_callback = recorded(ap, to_pieces);
   if (length == nullptr && pieces.overflowed) {
     const auto whole = static_cast<size_t>(by_callback.result);
-    pieces = Pieces(by_callback.result >= 0 && whole < kLongestCompared ? whole + 1 : kLongestCompared);
+    pieces = Pieces(by_callback.result >= 0 && whole < kLongestCompared ? whole + 1
+                                                                        : kLongestCompared);
     by_callback = recorded(ap, to_pieces);
   }
   made.called_back = {std::move(pieces.joined), by_callback.result, by_callback.error};
