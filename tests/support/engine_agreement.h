@@ -2,12 +2,13 @@
 // One call made by the engine behind the family (print_to) and by the stages
 // (print_by_stages, the language's definition), on every destination: the caller's
 // function, a buffer of no bytes, one of about half the output and one with room to spare,
-// the growing block, and a file, a write(2) a byte (or the tests' write seam, which keeps
-// the bytes and makes no system call, for a caller that compares very many calls). The two
-// must leave the same bytes, the same result and the same errno in each. Every call must leave no block (zu_vasprintf its
+// the growing block, and a file, a write(2) a byte. The two must leave the same bytes, the
+// same result and the same errno in each. Every call must leave no block (zu_vasprintf its
 // string alone), hand the caller's function no empty piece and write one byte a write(2),
 // and the destinations of one engine must agree with one another: a buffer holds what fits
 // of the bytes handed to the caller's function, then a NUL, and nothing changes after it.
+// A caller that compares very many calls may have the bytes of the files kept by the tests'
+// write seam instead, which makes no system call (Files).
 //
 // For the tests and the printf fuzz target, which link the heap recorder and the write
 // counter of this support. No recorder may run around a comparison: it records each call.
