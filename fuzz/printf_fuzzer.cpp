@@ -39,7 +39,8 @@
 //
 // The target links the tests' heap recorder and write counter, with
 // -Wl,--wrap=malloc,--wrap=free,--wrap=write: the library's heap calls and writes pass
-// through them.
+// through them. The files of one input in 64 are real (memfd_create); the write seam keeps
+// the bytes of the others' (files_for).
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -408,17 +409,19 @@ int call_with(const Call &call, const Argument *arguments, size_t count, Passed.
 #pragma clang diagnostic ignored "-Wformat-security"
 #pragma clang diagnostic ignored "-Wformat-nonliteral"
 
-// Both engines on every destination: they must agree. What the stages made.
-Outcome made_by_both(const std::string &format, const std::vector<Argument> &arguments) {
+// Both engines on every destination: they must agree. What the stages made, and the heap
+// calls they made for it.
+zu_test::Agreement made_by_both(const std::string &format, const std::vector<Argument> &arguments,
+                                zu_test::Files files) {
   zu_test::Agreement agreement;
   call_with(
       [&](auto... passed) {
-        agreement = zu_test::compare_engines(format.c_str(), passed...);
+        agreement = zu_test::compare_engines_to(files, format.c_str(), passed...);
         return 0;
       },
       arguments.data(), arguments.size());
   require(agreement.disagreement.empty(), agreement.disagreement.c_str(), {{"format", format}});
-  return agreement.made;
+  return agreement;
 }
 
 // The stages to the caller's function, which has room for n bytes, their fail_at-th
@@ -458,16 +461,17 @@ Staged by_stages(const std::string &format, const std::vector<Argument> &argumen
 #pragma clang diagnostic pop
 
 // The word made alone by both engines and checked against its expectation.
-Outcome made_alone(const Word &word) {
-  const Outcome made = made_by_both(word.text, word.arguments);
+zu_test::Agreement made_alone(const Word &word, zu_test::Files files) {
+  zu_test::Agreement agreement = made_by_both(word.text, word.arguments, files);
+  const Outcome &made = agreement.made;
   const Outcome want = expected(word);
   require(made.result == want.result, "a wrong result", {{"format", word.text}});
   require(made.bytes == want.bytes, "wrong bytes", {{"format", word.text}});
-  return made;
+  return agreement;
 }
 
-// call(format, arguments) for the words in groups of at most kMaxArguments arguments, in
-// order, while it returns true.
+// call(format, arguments, first, count) for the words in groups of at most kMaxArguments
+// arguments, in order, while it returns true: the group of the count words from words[first].
 template <typename Call>
 void in_groups(const std::vector<Word> &words, const Call &call) {
   for (size_t first = 0; first < words.size();) {
@@ -479,12 +483,31 @@ void in_groups(const std::vector<Word> &words, const Call &call) {
       format += words[next].text;
       arguments.insert(arguments.end(), words[next].arguments.begin(), words[next].arguments.end());
     }
-    if (!call(format, arguments)) return;
+    if (!call(format, arguments, first, next - first)) return;
     first = next;
   }
 }
 
+// One input in 64, picked by a hash of its bytes, has its file destinations written to
+// files through write(2); the others' writes end in the tests' write seam, which keeps the
+// bytes: a byte a system call would make those destinations most of a run's time.
+zu_test::Files files_for(const uint8_t *data, size_t size) {
+  uint32_t hash = 2166136261u;  // FNV-1a
+  for (size_t i = 0; i < size; i++) hash = (hash ^ data[i]) * 16777619u;
+  return hash % 64 == 0 ? zu_test::Files::kWritten : zu_test::Files::kKeptBySeam;
+}
+
 }  // namespace
+
+// AddressSanitizer's defaults for this target, which ASAN_OPTIONS overrides. An input makes
+// some hundreds of heap calls, the stages' and the comparison's: each records the stack that
+// made it (30 frames by default; 10 name the call and its callers in a report), and each
+// freed block waits in a quarantine (256 MiB by default, which kept half a GiB resident),
+// where a use of it is caught; the stages free their blocks in the call that made them, so
+// such a use comes soon. Measured side by side, about 9 % more inputs a second.
+extern "C" const char *__asan_default_options() {
+  return "malloc_context_size=10:quarantine_size_mb=64";
+}
 
 extern "C" int LLVMFuzzerInitialize(int * /*argc*/, char *** /*argv*/) {
   const int null_device = open("/dev/null", O_WRONLY);
@@ -510,18 +533,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (!read_arguments(&words.back(), &reader, &budget)) return -1;
   }
   const int fail_pick = reader.take<uint16_t>();
+  const zu_test::Files files = files_for(data, size);
 
   // Alone, up to the first word that fails: what each makes, and what the stages allocate
   // for it.
   Outcome alone;
-  std::vector<std::string> made_before;  // by the words before each word
+  std::vector<Outcome> made_by_each;
+  std::vector<size_t> made_before;  // the bytes made by the words before each word
   std::vector<int> allocations_before;
   int allocations = 0;
   for (const Word &word : words) {
-    made_before.push_back(alone.bytes);
+    made_before.push_back(alone.bytes.size());
     allocations_before.push_back(allocations);
-    const Outcome made = made_alone(word);
-    allocations += by_stages(word.text, word.arguments, made.bytes.size() + 1, 0).allocations;
+    const zu_test::Agreement agreement = made_alone(word, files);
+    const Outcome &made = agreement.made;
+    made_by_each.push_back(made);
+    allocations += agreement.stages_allocations;
     alone.bytes += made.bytes;
     if (made.result == -1) {
       alone.result = -1;
@@ -530,10 +557,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   if (alone.result != -1) alone.result = static_cast<int>(alone.bytes.size());
 
-  // In groups, up to the first that fails.
+  // In groups, up to the first that fails. A group of one word is the call made alone.
   Outcome grouped;
-  in_groups(words, [&](const std::string &group, const std::vector<Argument> &arguments) {
-    const Outcome made = made_by_both(group, arguments);
+  in_groups(words, [&](const std::string &group, const std::vector<Argument> &arguments,
+                       size_t first, size_t count) {
+    const Outcome made =
+        count == 1 ? made_by_each[first] : made_by_both(group, arguments, files).made;
     grouped.bytes += made.bytes;
     grouped.result = made.result == -1 ? -1 : grouped.result + made.result;
     return made.result != -1;
@@ -550,7 +579,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   Outcome failed;
   int counted = 0;
-  in_groups(words, [&](const std::string &group, const std::vector<Argument> &arguments) {
+  in_groups(words, [&](const std::string &group, const std::vector<Argument> &arguments, size_t,
+                       size_t) {
     const Staged staged =
         by_stages(group, arguments, alone.bytes.size() + 1, fail_at > counted ? fail_at - counted : 0);
     counted += staged.allocations;
@@ -563,7 +593,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   });
   require(failed.result == -1 && failed.error == ENOMEM,
           "a failed allocation did not fail the call with ENOMEM", {{"format", format}});
-  require(failed.bytes == made_before[failing],
+  require(failed.bytes == alone.bytes.substr(0, made_before[failing]),
           "a failed call made other than the words before", {{"format", format}});
   return 0;
 }

@@ -7,6 +7,8 @@
 // string alone), hand the caller's function no empty piece and write one byte a write(2),
 // and the destinations of one engine must agree with one another: a buffer holds what fits
 // of the bytes handed to the caller's function, then a NUL, and nothing changes after it.
+// A caller that compares very many calls may have the bytes of the files kept by the tests'
+// write seam instead, which makes no system call (Files).
 //
 // For the tests and the printf fuzz target, which link the heap recorder and the write
 // counter of this support. No recorder may run around a comparison: it records each call.
@@ -14,6 +16,7 @@
 #define ZU_TESTS_ENGINE_AGREEMENT_H
 
 #include <errno.h>
+#include <limits.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -21,6 +24,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <utility>
 
 #include "by_stages.h"
 #include "heap_recorder.h"
@@ -37,6 +41,8 @@ inline constexpr size_t kLongestWritten = 4096;
 // The longest output compared. The caller's function gathers the pieces in room made before
 // the call, so that receiving them allocates nothing while the heap is recorded.
 inline constexpr size_t kLongestCompared = size_t{1} << 20;
+// The room first made for the pieces of an output whose length is not known yet.
+inline constexpr size_t kFirstRoom = size_t{4} << 10;
 
 // What one call left in its destination (a buffer with the guard bytes after its n), its
 // result, and errno after it.
@@ -47,9 +53,15 @@ struct Outcome {
   bool operator==(const Outcome &) const = default;
 };
 
+// Where the bytes of the destinations that are files go: to files of their own through
+// write(2), or no further than the tests' write seam, which keeps them and makes no system
+// call (WriteCounter::keep_in): the same checks, for callers that compare very many calls.
+enum class Files { kWritten, kKeptBySeam };
+
 struct Agreement {
   std::string disagreement;  // the first way in which the engines differ; empty when none
   Outcome made;              // what the stages handed the caller's function, also before a failure
+  int stages_allocations = 0;  // the heap calls the stages made for it
 };
 
 namespace agreement {
@@ -136,6 +148,7 @@ struct Made {
   Outcome written;      // a file, when the output is short enough
   Outcome written_whole;  // the same by zu_vwritef; for the stages, their file's again
   std::string fault;    // the first rule of a single call that one of them broke
+  int heap_calls = 0;   // those of the call to the caller's function
 };
 
 // A buffer of n bytes and its guard after a call that stored what fits of bytes.
@@ -151,33 +164,47 @@ inline std::string stored_form(const std::string &bytes, size_t n) {
 inline size_t cut_size(size_t length) { return length / 2 + 1; }
 inline size_t roomy_size(size_t length) { return length + 1 + 64; }
 
+// A descriptor that is never open: a write on it that passed the seam would fail.
+constexpr int kNeverOpen = INT_MAX;
+
 // What engine makes of the format on every destination. The buffers are sized after
 // length, the bytes the stages handed on, or for the stages themselves after their own.
-inline Made made_by(Engine engine, const char *format, va_list ap, const size_t *length) {
+inline Made made_by(Engine engine, const char *format, va_list ap, const size_t *length,
+                    Files files) {
   Made made;
   const auto fault = [&made](bool broken, const char *what) {
     if (broken && made.fault.empty()) made.fault = what;
   };
 
-  Pieces pieces(length == nullptr ? kLongestCompared : *length + 1);
-  const Recorded by_callback = recorded(ap, [&](va_list each, const void **) {
+  // The stages' length is known after their call only: most outputs fit a small room, and
+  // one that does not is made again in a room of its length (of the longest, on -1).
+  Pieces pieces(length == nullptr ? kFirstRoom : *length + 1);
+  const auto to_pieces = [&](va_list each, const void **) {
     return vcbprintf_by(engine, &pieces, format, each);
-  });
-  made.called_back = {pieces.joined, by_callback.result, by_callback.error};
+  };
+  Recorded by_callback = recorded(ap, to_pieces);
+  if (length == nullptr && pieces.overflowed) {
+    const auto whole = static_cast<size_t>(by_callback.result);
+    pieces = Pieces(by_callback.result >= 0 && whole < kLongestCompared ? whole + 1
+                                                                        : kLongestCompared);
+    by_callback = recorded(ap, to_pieces);
+  }
+  made.called_back = {std::move(pieces.joined), by_callback.result, by_callback.error};
+  made.heap_calls = by_callback.heap_calls;
   fault(by_callback.live_blocks != 0, "the call to the caller's function left a block");
   // The one pass makes no heap call but zu_vasprintf's for its string.
   const bool one_pass = engine == Engine::kOnePass;
   fault(one_pass && by_callback.heap_calls != 0, "the call to the caller's function allocated");
   fault(pieces.empty_piece, "the caller's function was handed an empty piece");
   fault(pieces.overflowed, "more bytes were handed on than the comparison holds");
-  const size_t bytes = length == nullptr ? pieces.joined.size() : *length;
+  const size_t bytes = length == nullptr ? made.called_back.bytes.size() : *length;
 
   const auto into_buffer = [&](size_t n, Outcome *outcome) {
     std::string buffer(n + kGuardBytes, kGuard);
     const Recorded stored = recorded(ap, [&](va_list each, const void **) {
       return vsnprintf_by(engine, buffer.data(), n, format, each);
     });
-    *outcome = {buffer, stored.result, stored.error};
+    *outcome = {std::move(buffer), stored.result, stored.error};
     fault(stored.live_blocks != 0, "a call into a buffer left a block");
     fault(one_pass && stored.heap_calls != 0, "a call into a buffer allocated");
   };
@@ -205,22 +232,39 @@ inline Made made_by(Engine engine, const char *format, va_list ap, const size_t 
   }
 
   if (bytes > kLongestWritten) return made;
-  const int fd = memfd_create("zu_engines", 0);
-  if (fd < 0) {
+  // The seam keeps one byte more than the file is to get, so that an excess shows.
+  const bool kept_by_seam = files == Files::kKeptBySeam;
+  std::string room(kept_by_seam ? bytes + 1 : 0, '\0');
+  int write_calls = 0;
+  int multi_byte_writes = 0;
+  // call(fd, list) on a file of its own, or on the seam: what it left there, and its writes.
+  const auto to_file = [&](const auto &call, Outcome *outcome, Recorded *by_fd) {
+    const int fd = kept_by_seam ? kNeverOpen : memfd_create("zu_engines", 0);
+    if (fd < 0) return false;
+    size_t kept = 0;
+    *by_fd = recorded(ap, [&](va_list each, const void **) {
+      WriteCounter counter(fd);
+      if (kept_by_seam) counter.keep_in(room.data(), room.size());
+      const int result = call(fd, each);
+      write_calls = counter.write_calls();
+      multi_byte_writes = counter.multi_byte_writes();
+      kept = counter.kept_bytes();
+      return result;
+    });
+    if (kept_by_seam) {
+      *outcome = {room.substr(0, kept), by_fd->result, by_fd->error};
+    } else {
+      *outcome = {file_contents(fd), by_fd->result, by_fd->error};
+      close(fd);
+    }
+    return true;
+  };
+  Recorded by_fd{};
+  if (!to_file([&](int fd, va_list each) { return vdprintf_by(engine, fd, format, each); },
+               &made.written, &by_fd)) {
     fault(true, "no file to write to");
     return made;
   }
-  int write_calls = 0;
-  int multi_byte_writes = 0;
-  const Recorded by_fd = recorded(ap, [&](va_list each, const void **) {
-    const WriteCounter counter(fd);
-    const int result = vdprintf_by(engine, fd, format, each);
-    write_calls = counter.write_calls();
-    multi_byte_writes = counter.multi_byte_writes();
-    return result;
-  });
-  made.written = {file_contents(fd), by_fd.result, by_fd.error};
-  close(fd);
   fault(by_fd.live_blocks != 0, "a call to a file left a block");
   fault(one_pass && by_fd.heap_calls != 0, "a call to a file allocated");
   fault(write_calls != static_cast<int>(made.written.bytes.size()) || multi_byte_writes != 0,
@@ -229,19 +273,12 @@ inline Made made_by(Engine engine, const char *format, va_list ap, const size_t 
     made.written_whole = made.written;
     return made;
   }
-  const int whole_fd = memfd_create("zu_engines_whole", 0);
-  if (whole_fd < 0) {
+  Recorded by_writef{};
+  if (!to_file([&](int fd, va_list each) { return zu_vwritef(fd, format, each); },
+               &made.written_whole, &by_writef)) {
     fault(true, "no file to write to");
     return made;
   }
-  const Recorded by_writef = recorded(ap, [&](va_list each, const void **) {
-    const WriteCounter counter(whole_fd);
-    const int result = zu_vwritef(whole_fd, format, each);
-    write_calls = counter.write_calls();
-    return result;
-  });
-  made.written_whole = {file_contents(whole_fd), by_writef.result, by_writef.error};
-  close(whole_fd);
   fault(by_writef.live_blocks != 0 || by_writef.heap_calls != 0, "zu_vwritef allocated");
   // Its text in writes of a whole buffer, the last one's rest after them.
   const size_t whole = made.written_whole.bytes.size();
@@ -333,13 +370,14 @@ inline std::string inconsistency(const Made &made, bool written) {
 
 }  // namespace agreement
 
-inline Agreement compare_engines_v(const char *format, va_list ap) {
+inline Agreement compare_engines_v(const char *format, va_list ap,
+                                   Files files = Files::kWritten) {
   using agreement::Engine;
   using agreement::Made;
-  const Made stages = agreement::made_by(Engine::kStages, format, ap, nullptr);
+  const Made stages = agreement::made_by(Engine::kStages, format, ap, nullptr, files);
   const size_t length = stages.called_back.bytes.size();
-  const Made one_pass = agreement::made_by(Engine::kOnePass, format, ap, &length);
-  Agreement result{"", stages.called_back};
+  const Made one_pass = agreement::made_by(Engine::kOnePass, format, ap, &length, files);
+  Agreement result{"", stages.called_back, stages.heap_calls};
   for (const agreement::Destination &destination : agreement::kDestinations) {
     const auto &mine = one_pass.*destination.outcome;
     const auto &theirs = stages.*destination.outcome;
@@ -365,6 +403,14 @@ inline Agreement compare_engines(const char *format, ...) {
   va_list ap;
   va_start(ap, format);
   Agreement result = compare_engines_v(format, ap);
+  va_end(ap);
+  return result;
+}
+
+inline Agreement compare_engines_to(Files files, const char *format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  Agreement result = compare_engines_v(format, ap, files);
   va_end(ap);
   return result;
 }

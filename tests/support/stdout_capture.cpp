@@ -3,6 +3,7 @@
 
 #include <errno.h>
 #include <stdio.h>
+#include <string.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -36,6 +37,9 @@ struct Counted {
   bool limited;  // each write takes at most `most` bytes; none, and fails nothing, for 0
   size_t most;
   size_t sizes[kLoggedWrites];
+  char *room;  // the seam keeps the bytes itself when not null
+  size_t room_size;
+  size_t kept;
 };
 
 Counted counted{};
@@ -54,7 +58,18 @@ extern "C" ssize_t __wrap_write(int fd, const void *buffer, size_t count) {
     if (count != 1) counted.multi_byte_writes++;
   }
   const size_t asked = counting && counted.limited && count > counted.most ? counted.most : count;
-  const ssize_t written = asked == 0 && count > 0 ? 0 : __real_write(fd, buffer, asked);
+  ssize_t written = 0;
+  if (counting && counted.room != nullptr) {
+    // The bytes beyond the room are counted and dropped: kept_bytes shows the excess.
+    if (counted.kept < counted.room_size) {
+      const size_t fits = counted.room_size - counted.kept;
+      memcpy(counted.room + counted.kept, buffer, asked < fits ? asked : fits);
+    }
+    counted.kept += asked;
+    written = static_cast<ssize_t>(asked);
+  } else if (asked > 0 || count == 0) {
+    written = __real_write(fd, buffer, asked);
+  }
   // Read, never written: the caller sees the errno of the real call.
   if (counting && written >= 0 && static_cast<size_t>(written) < count) counted.short_writes++;
   if (counting && written < 0 && errno == EINTR) counted.interrupted_writes++;
@@ -109,6 +124,12 @@ void WriteCounter::take_at_most(size_t bytes) {
   counted.limited = true;
   counted.most = bytes;
 }
+void WriteCounter::keep_in(char *room, size_t size) {
+  counted.room = room;
+  counted.room_size = size;
+  counted.kept = 0;
+}
+size_t WriteCounter::kept_bytes() const { return counted.kept; }
 int WriteCounter::short_writes() const { return counted.short_writes; }
 int WriteCounter::interrupted_writes() const { return counted.interrupted_writes; }
 

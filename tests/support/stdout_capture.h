@@ -38,6 +38,12 @@ class WriteCounter {
   // From now on each write(2) on the descriptor takes at most bytes of what it is asked to
   // write, as a socket or a terminal may; with 0 it takes nothing and reports no error.
   void take_at_most(size_t bytes);
+  // From now on the writes on the descriptor go no further than this seam, which stores
+  // their bytes in room, the first size of them, and takes what each asks to write (as a
+  // file would, within take_at_most): no file need be open at the descriptor, and no
+  // system call is made. For the many calls of a fuzzer, which a write(2) a byte slows.
+  void keep_in(char *room, size_t size);
+  size_t kept_bytes() const;  // the bytes the seam has taken, beyond its room's size too
 
   int write_calls() const;
   int multi_byte_writes() const;  // those of them that asked for other than one byte
