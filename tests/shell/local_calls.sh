@@ -14,9 +14,9 @@ if [ -n "$through_plt" ]; then
   printf '%s\n' "$through_plt"
   exit 1
 fi
-# The calls are there, straight: each variadic form calls its v form (zu_printf goes to
-# the engine itself, as zu_vprintf does).
-for form in dprintf writef snprintf asprintf cbprintf; do
+# The calls are there, straight: each variadic form calls its v form (zu_snprintf goes to
+# the engine itself, as zu_vsnprintf does).
+for form in printf dprintf writef asprintf cbprintf; do
   printf '%s\n' "$code" | awk -v routine="<zu_$form>:" -v callee="<zu_v$form>" '
     $2 == routine { inside = 1; next }
     inside && /^$/ { exit }
