@@ -153,18 +153,16 @@ constexpr int read_field(const char *s, Field &field) noexcept {
   field.star = s[0] == '*';
   int j = field.star ? 1 : 0;
   const int first = j;
-  unsigned long value = 0;
-  bool fits = true;
+  // Taken digit by digit up to the first value beyond the limit, which is the last that
+  // can be: ten times the limit and a digit fit 64 bits.
+  unsigned long long value = 0;
   // Saturates: a word with such a field is longer than an int, and length_of_word says so.
   for (; j < INT_MAX && in_class(s[j], kDigitChars); j++) {
-    if (fits) {
-      value = value * 10 + static_cast<unsigned long>(s[j] - '0');
-      fits = value <= kFieldLimit;
-    }
+    if (value <= kFieldLimit) value = value * 10 + static_cast<unsigned>(s[j] - '0');
   }
-  field.digits_value = value;
+  field.digits_value = static_cast<unsigned long>(value);
   field.digit_count = j - first;
-  field.fits = fits;
+  field.fits = value <= kFieldLimit;
   return j;
 }
 

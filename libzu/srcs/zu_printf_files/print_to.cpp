@@ -15,8 +15,8 @@ namespace zu::detail {
 namespace {
 
 constexpr char kNullString[] = "(null)";
-constexpr char kLowerHexDigits[] = "0123456789abcdef";
-constexpr char kUpperHexDigits[] = "0123456789ABCDEF";
+// The lower-case hexadecimal digits, then the upper-case ones.
+constexpr char kHexDigits[] = "0123456789abcdef0123456789ABCDEF";
 
 // Room for the longest text that a number makes of its digits: 20 decimal digits, or a
 // pointer's 0x and 16 hexadecimal ones.
@@ -41,11 +41,16 @@ int overflow() noexcept {
   if (n != 0) store_run(to, c, n);
 }
 
-// The sink's window, held in the word loop's own frame: the bytes stored through it cannot
-// alias the pointers, which go back to the sink only around its make_room.
+bool put_bytes(Sink *sink, const char *text, size_t n) noexcept;
+bool put_run(Sink *sink, char c, size_t n) noexcept;
+
+// The sink's window, held in the word loop's own registers: nothing takes its address, so
+// the bytes stored through it cannot alias the pointers, which go back to the sink only
+// around a call that takes the sink.
 class Window {
  public:
-  explicit Window(Sink *sink) noexcept : sink_(sink), at_(sink->at), end_(sink->end) {}
+  explicit Window(Sink *sink) noexcept
+      : sink_(sink), at_(sink->at), end_(sink->end), piece_per_word_(sink->piece_per_word) {}
   Window(const Window &) = delete;
   Window &operator=(const Window &) = delete;
   ~Window() {
@@ -64,51 +69,73 @@ class Window {
   bool make_room(size_t wanted) noexcept {
     sink_->at = at_;
     const bool made = sink_->make_room(sink_, wanted);
-    at_ = sink_->at;
-    end_ = sink_->end;
+    reload();
     return made;
   }
   bool end_word() noexcept {
-    return !sink_->piece_per_word || make_room(0);
+    return !piece_per_word_ || make_room(0);
   }
-
-  // A word's bytes, as far as the window has room and then through make_room: for a word
-  // that is longer than the window or than the room left in it. Out of line, as the other
-  // pieces: they are the rare path, and the word loop stays small.
-  [[gnu::noinline]] bool bytes(const char *text, size_t n) noexcept {
-    while (n > room()) {
-      const size_t k = room();
-      copy_bytes(at_, text, k);
-      at_ += k;
-      text += k;
-      n -= k;
-      if (!make_room(n)) return false;
-    }
-    copy_bytes(take(n), text, n);
-    return true;
-  }
-  [[gnu::noinline]] bool fill(char c, size_t n) noexcept {
-    while (n > room()) {
-      const size_t k = room();
-      fill_bytes(at_, c, k);
-      at_ += k;
-      n -= k;
-      if (!make_room(n)) return false;
-    }
-    fill_bytes(take(n), c, n);
-    return true;
-  }
-  [[gnu::noinline]] bool byte(char c) noexcept {
+  bool byte(char c) noexcept {
     if (at_ == end_ && !make_room(1)) return false;
     *at_++ = c;
     return true;
+  }
+  // A word's bytes, or a run of c, as far as the window has room and then through
+  // make_room: for a word that is longer than the window or than the room left in it.
+  bool bytes(const char *text, size_t n) noexcept {
+    sink_->at = at_;
+    const bool stored = put_bytes(sink_, text, n);
+    reload();
+    return stored;
+  }
+  bool fill(char c, size_t n) noexcept {
+    sink_->at = at_;
+    const bool stored = put_run(sink_, c, n);
+    reload();
+    return stored;
+  }
+  [[nodiscard]] Sink *sink() noexcept {
+    sink_->at = at_;
+    return sink_;
+  }
+  void reload() noexcept {
+    at_ = sink_->at;
+    end_ = sink_->end;
   }
 
  private:
   Sink *sink_;
   char *at_;
   char *end_;
+  const bool piece_per_word_;
 };
+
+// The pieces are the rare path, out of line, each over a window of its own: the word loop
+// stays small.
+[[gnu::noinline]] bool put_bytes(Sink *sink, const char *text, size_t n) noexcept {
+  Window window(sink);
+  while (n > window.room()) {
+    const size_t k = window.room();
+    copy_bytes(window.take(k), text, k);
+    text += k;
+    n -= k;
+    if (!window.make_room(n)) return false;
+  }
+  copy_bytes(window.take(n), text, n);
+  return true;
+}
+
+[[gnu::noinline]] bool put_run(Sink *sink, char c, size_t n) noexcept {
+  Window window(sink);
+  while (n > window.room()) {
+    const size_t k = window.room();
+    fill_bytes(window.take(k), c, k);
+    n -= k;
+    if (!window.make_room(n)) return false;
+  }
+  fill_bytes(window.take(n), c, n);
+  return true;
+}
 
 static_assert(ByteSink<Window>);
 
@@ -217,39 +244,14 @@ constexpr unsigned long kPowersOfTen[] = {1,      10,      100,      1000,      
   return true;
 }
 
-// "00" to "ff", two bytes each: lower-case hexadecimal digits, the common ones, are made
-// two at a time.
-constexpr auto kLowerHexPairs = [] {
-  struct {
-    char bytes[512];
-  } pairs{};
-  for (size_t i = 0; i < 256; i++) {
-    pairs.bytes[2 * i] = kLowerHexDigits[i / 16];
-    pairs.bytes[2 * i + 1] = kLowerHexDigits[i % 16];
-  }
-  return pairs;
-}();
-
 // The hexadecimal digits of value, written backwards so that the last stands just before
 // offset end of digits: the offset of the first.
 size_t hex_digits_before(char *digits, size_t end, unsigned long value, bool upper) noexcept {
-  if (upper) {
-    do {
-      digits[--end] = kUpperHexDigits[value % 16];
-      value /= 16;
-    } while (value != 0);
-    return end;
-  }
-  const size_t last = end;
-  while (value >= 16) {
-    const unsigned long pair = value % 256;
-    value /= 256;
-    end -= 2;
-    digits[end] = kLowerHexPairs.bytes[2 * pair];
-    digits[end + 1] = kLowerHexPairs.bytes[2 * pair + 1];
-  }
-  // One digit is left, or none when the last pair took the highest; 0 has one.
-  if (value != 0 || end == last) digits[--end] = kLowerHexPairs.bytes[2 * value + 1];
+  const char *hex = upper ? kHexDigits + 16 : kHexDigits;
+  do {
+    digits[--end] = hex[value % 16];
+    value /= 16;
+  } while (value != 0);
   return end;
 }
 
@@ -482,40 +484,38 @@ struct Text {
   size_t size;
 };
 
-// The text of a plain word, '%', at most one 'l' and a letter of the short path: its value
-// fetched and made at once, in digits, or the string's own bytes.
+// The text of a plain word, '%', at most one 'l' and a letter of the short path, but the
+// int of a plain %d: its value fetched and made at once, in digits, or the string's own
+// bytes.
 Text plain_text(const Conversion &conversion, bool wide, va_list *ap, Digits &digits) noexcept {
   // Digits as a word without flags or fields makes them.
   constexpr Fields kNoFields{};
-  size_t first = sizeof digits;
   switch (conversion.makes) {
-    case Makes::decimal:
-      if (conversion.fetches == Fetches::int_value) {
-        if (!wide) {
-          first = signed_digits_before(digits, first, va_arg(*ap, int));
-        } else {
-          first = signed_digits_before(digits, first, va_arg(*ap, long));
-        }
-        break;
-      }
-      [[fallthrough]];
-    case Makes::lower_hex:
-    case Makes::upper_hex:
-    case Makes::pointer: {
-      const Fetched value = fetch(conversion.fetches, wide, ap);
-      first = number_digits(conversion.makes, value.magnitude, kNoFields, digits);
-      break;
-    }
     case Makes::character:
       digits[0] = static_cast<char>(wide ? va_arg(*ap, long) : va_arg(*ap, int));
       return {digits, 1};
-    default: {  // the string's bytes
+    case Makes::string_bytes: {
       const char *text = static_cast<const char *>(va_arg(*ap, void *));
       if (text == nullptr) text = kNullString;
       return {text, length_of_text(text)};
     }
+    default: {
+      const Fetched value = fetch(conversion.fetches, wide, ap);
+      size_t first = number_digits(conversion.makes, value.magnitude, kNoFields, digits);
+      if (value.negative) digits[--first] = '-';
+      return {digits + first, sizeof digits - first};
+    }
   }
-  return {digits + first, sizeof digits - first};
+}
+
+// The number of decimal digits of magnitude: the bits' estimate of it, floor(bits *
+// log10(2)), and one more where the magnitude reaches the next power of ten. 0 and 1 have
+// one digit, as 1 has.
+inline size_t decimal_count(uint32_t magnitude) noexcept {
+  const uint32_t at_least_one = magnitude | 1;
+  const auto bits = static_cast<unsigned>(32 - __builtin_clz(at_least_one));
+  const unsigned estimate = bits * 1233 >> 12;
+  return estimate + (at_least_one >= kPowersOfTen[estimate] ? 1 : 0);
 }
 
 // The words of one call, as walk_words hands them over, stored through the window: each
@@ -525,15 +525,19 @@ class Words {
   Words(Sink *sink, va_list *ap) noexcept : window_(sink), ap_(ap) {}
 
   [[nodiscard]] int length() const noexcept {
-    return length_;
+    return static_cast<int>(kFieldLimit - left_);
   }
 
   bool text(const char *bytes, long n) noexcept {
     return hand_on(bytes, static_cast<size_t>(n));
   }
   bool plain(const char *word, int n) noexcept {
+    const Conversion &conversion = *conversion_of(word[n - 1]);
+    if (n == 2 && conversion.makes == Makes::decimal && conversion.fetches == Fetches::int_value) {
+      return plain_int(va_arg(*ap_, int));
+    }
     Digits digits;
-    const Text made = plain_text(*conversion_of(word[n - 1]), n == 3, ap_, digits);
+    const Text made = plain_text(conversion, n == 3, ap_, digits);
     return hand_on(made.bytes, made.size);
   }
   bool conversion(const char *, const PercentWord &word) noexcept {
@@ -545,8 +549,10 @@ class Words {
     if (size > window_.room() && !window_.make_room(size)) return false;
     if (size <= window_.room()) {
       store_word(window_.take(size), laid);
-    } else if (!in_pieces(laid)) {
-      return false;
+    } else {
+      const bool stored = in_pieces(window_.sink(), laid);
+      window_.reload();
+      if (!stored) return false;
     }
     return window_.end_word();
   }
@@ -555,17 +561,19 @@ class Words {
   }
 
  private:
-  // The size added to the length: false, with EOVERFLOW, when the total would pass an int,
-  // before anything of the word is stored.
+  // The size taken from what is left of an int: false, with EOVERFLOW, when the total
+  // would pass it, before anything of the word is stored.
   bool counted(size_t size) noexcept {
-    if (size > static_cast<size_t>(INT_MAX - length_)) return overflow() == 0;
-    length_ += static_cast<int>(size);
+    if (size > left_) return overflow() == 0;
+    left_ -= size;
     return true;
   }
 
   // The size bytes of text, as a word of their own.
   [[gnu::always_inline]] bool hand_on(const char *text, size_t size) noexcept {
-    if (!counted(size)) return false;
+    return counted(size) && store(text, size);
+  }
+  [[gnu::always_inline]] bool store(const char *text, size_t size) noexcept {
     if (size <= window_.room()) {
       copy_bytes(window_.take(size), text, size);
     } else if (!window_.make_room(size) || !window_.bytes(text, size)) {
@@ -574,43 +582,59 @@ class Words {
     return window_.end_word();
   }
 
-  // The word in pieces, for a word that is longer than the window or than the room left.
-  [[gnu::noinline]] bool in_pieces(const Layout &word) noexcept {
-    if (!window_.fill(' ', word.left_spaces)) return false;
-    for (size_t i = 0; i < word.lead_size; i++) {
-      if (!window_.byte(word.lead[i])) return false;
+  // The commonest word: its digits counted first, and then, where the window has room,
+  // written in place, the last first.
+  bool plain_int(int value) noexcept {
+    const auto bits = static_cast<uint32_t>(value);
+    const uint32_t magnitude = value < 0 ? 0 - bits : bits;
+    const size_t sign = value < 0 ? 1 : 0;
+    const size_t size = sign + decimal_count(magnitude);
+    if (!counted(size)) return false;
+    if (size > window_.room()) {
+      Digits digits;
+      digits[0] = '-';
+      digits_of(digits + sign, size - sign, magnitude);
+      return store(digits, size);
     }
-    if (!window_.fill('0', word.zeros)) return false;
+    char *to = window_.take(size);
+    to[0] = '-';
+    digits_of(to + sign, size - sign, magnitude);
+    return window_.end_word();
+  }
+
+  // The word in pieces, for a word that is longer than the window or than the room left.
+  [[gnu::noinline]] static bool in_pieces(Sink *sink, const Layout &word) noexcept {
+    Window window(sink);
+    if (!window.fill(' ', word.left_spaces)) return false;
+    for (size_t i = 0; i < word.lead_size; i++) {
+      if (!window.byte(word.lead[i])) return false;
+    }
+    if (!window.fill('0', word.zeros)) return false;
     if (word.zero_at < word.body_size) {
       const size_t after = word.zero_at + 1;
-      return window_.bytes(word.body, word.zero_at) && window_.byte('0') &&
-             window_.bytes(word.body + after, word.body_size - after) &&
-             window_.fill(' ', word.right_spaces);
+      return window.bytes(word.body, word.zero_at) && window.byte('0') &&
+             window.bytes(word.body + after, word.body_size - after) &&
+             window.fill(' ', word.right_spaces);
     }
-    return window_.bytes(word.body, word.body_size) && window_.fill(' ', word.right_spaces);
+    return window.bytes(word.body, word.body_size) && window.fill(' ', word.right_spaces);
   }
 
   Window window_;
   va_list *ap_;
-  int length_ = 0;
+  // What is left of an int for the words still to come.
+  size_t left_ = kFieldLimit;
 };
 
 }  // namespace
 
-int print_to(Sink *sink, const char *format, va_list ap) noexcept {
+int print_to(Sink *sink, const char *format, va_list *ap) noexcept {
   if (format == nullptr) {
     errno = EINVAL;
     return -1;
   }
-  va_list args;
-  va_copy(args, ap);
-  int length = -1;
-  {
-    Words words(sink, &args);
-    if (format[walk_words(format, words)] == '\0') length = words.length();
-  }
-  va_end(args);
-  return length;
+  Words words(sink, ap);
+  if (format[walk_words(format, words)] != '\0') return -1;
+  return words.length();
 }
 
 }  // namespace zu::detail
