@@ -84,18 +84,16 @@ inline constexpr ByteClass kHeadChars{64};         // flags, digits, '.' and '*'
 
 // What one byte is in the format language: its classes, the bit of the flag it is (0 for
 // the apostrophe and every other byte), and 1 + the index of its row in kConversions (0
-// for a byte that is no conversion letter). One table of 256, read by a load a test.
-struct ByteMeaning {
-  unsigned char classes;
-  unsigned char flag;
-  unsigned char conversion;
-};
-
+// for a byte that is no conversion letter). One table, a byte an entry so that each test
+// is one load: every flag character and conversion letter is ASCII, so the flags and the
+// rows are given for the first 128 bytes only.
 struct ByteMeanings {
-  ByteMeaning of[256];
+  unsigned char classes[256];
+  unsigned char flag[128];
+  unsigned char conversion[128];
 
   constexpr void add(const char *chars, ByteClass to) noexcept {
-    for (; *chars != '\0'; chars++) of[static_cast<unsigned char>(*chars)].classes |= to.bit;
+    for (; *chars != '\0'; chars++) classes[static_cast<unsigned char>(*chars)] |= to.bit;
   }
 };
 
@@ -106,35 +104,36 @@ inline constexpr ByteMeanings kByteMeanings = [] {
   table.add("hl", kLengthLetters);
   table.add("#0- +'0123456789.*", kHeadChars);
   for (int b = 1; b < 256; b++) {
-    if (b != '%') table.of[b].classes |= kTextChars.bit;
+    if (b != '%') table.classes[b] |= kTextChars.bit;
   }
   for (size_t i = 0; i < sizeof kConversions / sizeof kConversions[0]; i++) {
-    ByteMeaning &letter = table.of[static_cast<unsigned char>(kConversions[i].letter)];
-    letter.conversion = static_cast<unsigned char>(i + 1);
-    letter.classes |= kConversionLetters.bit;
-    if (kConversions[i].plain) letter.classes |= kPlainLetters.bit;
+    const auto letter = static_cast<unsigned char>(kConversions[i].letter);
+    table.conversion[letter] = static_cast<unsigned char>(i + 1);
+    table.classes[letter] |= kConversionLetters.bit;
+    if (kConversions[i].plain) table.classes[letter] |= kPlainLetters.bit;
   }
   const struct {
     char c;
     unsigned char bit;
   } flags[] = {{'#', kSharpFlag}, {'0', kZeroFlag}, {'-', kMinusFlag}, {' ', kSpaceFlag},
                {'+', kPlusFlag}};
-  for (const auto &flag : flags) table.of[static_cast<unsigned char>(flag.c)].flag = flag.bit;
+  for (const auto &flag : flags) table.flag[static_cast<unsigned char>(flag.c)] = flag.bit;
   return table;
 }();
 
-constexpr const ByteMeaning &meaning_of(char c) noexcept {
-  return kByteMeanings.of[static_cast<unsigned char>(c)];
+constexpr bool in_class(char c, ByteClass chars) noexcept {
+  return (kByteMeanings.classes[static_cast<unsigned char>(c)] & chars.bit) != 0;
 }
 
-constexpr bool in_class(char c, ByteClass chars) noexcept {
-  return (meaning_of(c).classes & chars.bit) != 0;
+// The bit of flag character c.
+constexpr unsigned flag_of(char c) noexcept {
+  return kByteMeanings.flag[static_cast<unsigned char>(c) & 127];
 }
 
 // The row of letter c, or null when c is no conversion letter.
 constexpr const Conversion *conversion_of(char c) noexcept {
-  const unsigned row = meaning_of(c).conversion;
-  return row == 0 ? nullptr : &kConversions[row - 1];
+  if (!in_class(c, kConversionLetters)) return nullptr;
+  return &kConversions[kByteMeanings.conversion[static_cast<unsigned char>(c) & 127] - 1];
 }
 
 // The largest value of a field: a width or a precision is an int.
@@ -211,7 +210,7 @@ struct PercentWord {
 // The length of the word at s: 0 at the end of the format, -1 when it exceeds an int; for a
 // '%' word, its reading in parts. A word beyond INT_MAX bytes is refused for its length
 // alone; the count, a long, cannot overflow before it.
-constexpr int length_of_word(const char *s, PercentWord &parts) noexcept {
+[[gnu::always_inline]] constexpr int length_of_word(const char *s, PercentWord &parts) noexcept {
   if (s[0] == '\0') return 0;
   long i = 1;
   if (s[0] != '%') {
@@ -219,7 +218,7 @@ constexpr int length_of_word(const char *s, PercentWord &parts) noexcept {
   } else {
     unsigned flags = 0;
     for (; in_class(s[i], kFlagChars); i++) {
-      flags |= meaning_of(s[i]).flag;
+      flags |= flag_of(s[i]);
     }
     parts.flags = flags;
     i += read_field(s + i, parts.width);

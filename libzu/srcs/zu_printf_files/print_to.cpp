@@ -156,9 +156,6 @@ struct Layout {
   [[nodiscard]] size_t size() const noexcept {
     return left_spaces + lead_size + zeros + body_size + right_spaces;
   }
-  void lead_with(char c) noexcept {
-    lead[lead_size++] = c;
-  }
 };
 
 // The word stored whole at to, which has room for it.
@@ -277,7 +274,8 @@ size_t first_sign(const char *text, size_t n) noexcept {
     const size_t sign = first_sign(text, n);
     word->zeros = pad;
     if (sign < n) {
-      word->lead_with(text[sign]);
+      word->lead[0] = text[sign];
+      word->lead_size = 1;
       word->zeros = pad - 1;
       word->zero_at = sign;
     }
@@ -301,7 +299,7 @@ size_t cut_length(const char *text, size_t limit) noexcept {
 // The digits of value as the conversion makes them, written at the end of digits: where
 // they begin. Precision 0 empties the text "0"; a pointer's 0x is part of its text, so that
 // zero padding goes in front of it.
-inline size_t number_digits(Makes makes, unsigned long value, const Fields &fields,
+[[gnu::noinline]] size_t number_digits(Makes makes, unsigned long value, const Fields &fields,
                             Digits &digits) noexcept {
   size_t first = sizeof digits;
   if (!fields.precision || fields.precision_value != 0 || value != 0) {
@@ -318,16 +316,16 @@ inline size_t number_digits(Makes makes, unsigned long value, const Fields &fiel
   return first;
 }
 
-// The sign, or the 0x or 0X that '#' puts in front of hexadecimal digits: only the flags
-// that act on the conversion are left in flags.
+// The sign, or the 0x or 0X that '#' puts in front of hexadecimal digits, in a word that
+// has no lead yet: only the flags that act on the conversion are left in flags.
 inline void lead_number(Makes makes, bool negative, unsigned flags, Layout *word) noexcept {
-  if (negative) {
-    word->lead_with('-');
-  } else if ((flags & kPlusFlag) != 0) {
-    word->lead_with('+');
+  if (negative || (flags & kPlusFlag) != 0) {
+    word->lead[0] = negative ? '-' : '+';
+    word->lead_size = 1;
   } else if ((flags & kSharpFlag) != 0) {
-    word->lead_with('0');
-    word->lead_with(makes == Makes::upper_hex ? 'X' : 'x');
+    word->lead[0] = '0';
+    word->lead[1] = makes == Makes::upper_hex ? 'X' : 'x';
+    word->lead_size = 2;
   }
 }
 
@@ -412,35 +410,34 @@ inline bool lay_out_string(const char *text, const Fields &fields, Layout *word)
   return true;
 }
 
-// A value as its conversion fetches it: an integer's magnitude and sign, or a pointer.
+// A value as its conversion fetches it: an integer's magnitude and sign, or a pointer's
+// bits, a string's included. Two words, which a call returns in registers.
 struct Fetched {
-  unsigned long magnitude = 0;
-  bool negative = false;
-  const char *text = nullptr;
+  unsigned long magnitude;
+  bool negative;
+
+  [[nodiscard]] const char *text() const noexcept {
+    return reinterpret_cast<const char *>(magnitude);
+  }
 };
 
-[[gnu::always_inline]] inline Fetched fetch(Fetches fetches, bool wide, va_list *ap) noexcept {
-  Fetched value;
+// Out of line: each fetch of a variable argument is a dozen instructions of code, and both
+// the plain words and the others fetch through this one.
+[[gnu::noinline]] Fetched fetch(Fetches fetches, bool wide, va_list *ap) noexcept {
   switch (fetches) {
     case Fetches::int_value: {
       const long n = wide ? va_arg(*ap, long) : va_arg(*ap, int);
-      value.magnitude = magnitude_of(n);
-      value.negative = n < 0;
-      break;
+      return {magnitude_of(n), n < 0};
     }
     case Fetches::unsigned_value:
-      value.magnitude = wide ? va_arg(*ap, unsigned long) : va_arg(*ap, unsigned);
-      break;
+      return {wide ? va_arg(*ap, unsigned long) : va_arg(*ap, unsigned), false};
     case Fetches::pointer:
-      value.magnitude = reinterpret_cast<uintptr_t>(va_arg(*ap, void *));
-      break;
     case Fetches::string:
-      value.text = static_cast<const char *>(va_arg(*ap, void *));
-      break;
+      return {reinterpret_cast<uintptr_t>(va_arg(*ap, void *)), false};
     case Fetches::nothing:
       break;
   }
-  return value;
+  return {0, false};
 }
 
 // The word's value fetched and laid out: false when the word is refused (EINVAL) or its
@@ -468,7 +465,7 @@ struct Fetched {
       lay_out_character('%', fields, digits, laid);
       break;
     case Makes::string_bytes:
-      fits = lay_out_string(value.text, fields, laid);
+      fits = lay_out_string(value.text(), fields, laid);
       break;
     default:
       fits = lay_out_number(conversion->makes, value.magnitude, value.negative, fields, digits,
@@ -573,13 +570,24 @@ class Words {
   [[gnu::always_inline]] bool hand_on(const char *text, size_t size) noexcept {
     return counted(size) && store(text, size);
   }
+  // A byte in place; a longer text, or one that needs room, through store_text.
   [[gnu::always_inline]] bool store(const char *text, size_t size) noexcept {
-    if (size <= window_.room()) {
-      copy_bytes(window_.take(size), text, size);
-    } else if (!window_.make_room(size) || !window_.bytes(text, size)) {
+    if (size == 1 && window_.room() != 0) {
+      *window_.take(1) = text[0];
+      return window_.end_word();
+    }
+    const bool stored = store_text(window_.sink(), text, size);
+    window_.reload();
+    return stored;
+  }
+  [[gnu::noinline]] static bool store_text(Sink *sink, const char *text, size_t size) noexcept {
+    Window window(sink);
+    if (size <= window.room()) {
+      copy_bytes(window.take(size), text, size);
+    } else if (!window.make_room(size) || !window.bytes(text, size)) {
       return false;
     }
-    return window_.end_word();
+    return window.end_word();
   }
 
   // The commonest word: its digits counted first, and then, where the window has room,
@@ -590,16 +598,12 @@ class Words {
     const size_t sign = value < 0 ? 1 : 0;
     const size_t size = sign + decimal_count(magnitude);
     if (!counted(size)) return false;
-    if (size > window_.room()) {
-      Digits digits;
-      digits[0] = '-';
-      digits_of(digits + sign, size - sign, magnitude);
-      return store(digits, size);
-    }
-    char *to = window_.take(size);
+    Digits digits;
+    const bool in_place = size <= window_.room();
+    char *to = in_place ? window_.take(size) : digits;
     to[0] = '-';
     digits_of(to + sign, size - sign, magnitude);
-    return window_.end_word();
+    return in_place ? window_.end_word() : store(digits, size);
   }
 
   // The word in pieces, for a word that is longer than the window or than the room left.
