@@ -421,9 +421,9 @@ struct Fetched {
   }
 };
 
-// Out of line: each fetch of a variable argument is a dozen instructions of code, and both
-// the plain words and the others fetch through this one.
-[[gnu::noinline]] Fetched fetch(Fetches fetches, bool wide, va_list *ap) noexcept {
+// Inline in the conversion word, whose fetch it is on every call; the plain words but %d
+// take it out of line (plain_fetch), as each fetch is a dozen instructions of code.
+[[gnu::always_inline]] inline Fetched fetch(Fetches fetches, bool wide, va_list *ap) noexcept {
   switch (fetches) {
     case Fetches::int_value: {
       const long n = wide ? va_arg(*ap, long) : va_arg(*ap, int);
@@ -438,6 +438,10 @@ struct Fetched {
       break;
   }
   return {0, false};
+}
+
+[[gnu::noinline]] Fetched plain_fetch(Fetches fetches, bool wide, va_list *ap) noexcept {
+  return fetch(fetches, wide, ap);
 }
 
 // The word's value fetched and laid out: false when the word is refused (EINVAL) or its
@@ -497,7 +501,7 @@ Text plain_text(const Conversion &conversion, bool wide, va_list *ap, Digits &di
       return {text, length_of_text(text)};
     }
     default: {
-      const Fetched value = fetch(conversion.fetches, wide, ap);
+      const Fetched value = plain_fetch(conversion.fetches, wide, ap);
       size_t first = number_digits(conversion.makes, value.magnitude, kNoFields, digits);
       if (value.negative) digits[--first] = '-';
       return {digits + first, sizeof digits - first};
