@@ -114,27 +114,25 @@ class Window {
 // stays small.
 [[gnu::noinline]] bool put_bytes(Sink *sink, const char *text, size_t n) noexcept {
   Window window(sink);
-  while (n > window.room()) {
-    const size_t k = window.room();
+  for (;;) {
+    const size_t k = n < window.room() ? n : window.room();
     copy_bytes(window.take(k), text, k);
     text += k;
     n -= k;
+    if (n == 0) return true;
     if (!window.make_room(n)) return false;
   }
-  copy_bytes(window.take(n), text, n);
-  return true;
 }
 
 [[gnu::noinline]] bool put_run(Sink *sink, char c, size_t n) noexcept {
   Window window(sink);
-  while (n > window.room()) {
-    const size_t k = window.room();
+  for (;;) {
+    const size_t k = n < window.room() ? n : window.room();
     fill_bytes(window.take(k), c, k);
     n -= k;
+    if (n == 0) return true;
     if (!window.make_room(n)) return false;
   }
-  fill_bytes(window.take(n), c, n);
-  return true;
 }
 
 static_assert(ByteSink<Window>);
@@ -285,15 +283,11 @@ size_t first_sign(const char *text, size_t n) noexcept {
 }
 
 // The length of a %s string cut to at most limit bytes, none read beyond them: C allows
-// an array without a terminator when a precision is given. Its first bytes one by one,
-// the rest by the C library's strnlen, which is async-signal-safe (POSIX.1-2008,
-// Technical Corrigendum 2).
+// an array without a terminator when a precision is given. The C library's strnlen,
+// which is async-signal-safe (POSIX.1-2008, Technical Corrigendum 2), as length_of_text
+// uses strlen.
 size_t cut_length(const char *text, size_t limit) noexcept {
-  const size_t inline_bytes = limit < kBytesMeasuredInline ? limit : kBytesMeasuredInline;
-  for (size_t i = 0; i < inline_bytes; i++) {
-    if (text[i] == '\0') return i;
-  }
-  return inline_bytes + strnlen(text + inline_bytes, limit - inline_bytes);
+  return strnlen(text, limit);
 }
 
 // The digits of value as the conversion makes them, written at the end of digits: where
@@ -574,10 +568,16 @@ class Words {
   [[gnu::always_inline]] bool hand_on(const char *text, size_t size) noexcept {
     return counted(size) && store(text, size);
   }
-  // A byte in place; a longer text, or one that needs room, through store_text.
+  // A byte, or a text long enough for the C library's memcpy, in place; a short text, or
+  // one that needs room, through store_text, whose copy by words is too long to inline
+  // at every word.
   [[gnu::always_inline]] bool store(const char *text, size_t size) noexcept {
     if (size == 1 && window_.room() != 0) {
       *window_.take(1) = text[0];
+      return window_.end_word();
+    }
+    if (size >= kLongCopy && size <= window_.room()) {
+      memcpy(window_.take(size), text, size);
       return window_.end_word();
     }
     const bool stored = store_text(window_.sink(), text, size);
