@@ -110,7 +110,8 @@ inline BufferSink buffer_sink(char *block, size_t capacity, char *spare) noexcep
 
 // zu_vsnprintf, for it and zu_snprintf: the words before a failing one make a string of
 // their own too. ap is the caller's own, taken as the engine fetches.
-inline int print_to_buffer(char *buf, size_t n, const char *format, va_list *ap) noexcept {
+[[gnu::always_inline]] inline int print_to_buffer(char *buf, size_t n, const char *format,
+                                              va_list *ap) noexcept {
   char spare[kPieceBytes];
   BufferSink to_buffer = buffer_sink(buf, n, spare);
   const int length = print_to(&to_buffer, format, ap);

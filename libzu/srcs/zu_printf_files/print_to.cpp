@@ -50,7 +50,7 @@ bool put_run(Sink *sink, char c, size_t n) noexcept;
 class Window {
  public:
   explicit Window(Sink *sink) noexcept
-      : sink_(sink), at_(sink->at), end_(sink->end), piece_per_word_(sink->piece_per_word) {}
+      : sink_(sink), at_(sink->at), end_(sink->end) {}
   Window(const Window &) = delete;
   Window &operator=(const Window &) = delete;
   ~Window() {
@@ -73,7 +73,7 @@ class Window {
     return made;
   }
   bool end_word() noexcept {
-    return !piece_per_word_ || make_room(0);
+    return !sink_->piece_per_word || make_room(0);
   }
   bool byte(char c) noexcept {
     if (at_ == end_ && !make_room(1)) return false;
@@ -107,7 +107,6 @@ class Window {
   Sink *sink_;
   char *at_;
   char *end_;
-  const bool piece_per_word_;
 };
 
 // The pieces are the rare path, out of line, each over a window of its own: the word loop
@@ -197,6 +196,12 @@ constexpr unsigned long kPowersOfTen[] = {1,      10,      100,      1000,      
   return joined <= limit;
 }
 
+// A star's int, out of line: stars are rare, and each fetch is a dozen instructions of
+// code.
+[[gnu::noinline]] int star_value(va_list *ap) noexcept {
+  return va_arg(*ap, int);
+}
+
 // Fetches the word's stars and reads its fields, the flags that have no effect on its
 // conversion dropped: false, with EOVERFLOW, for a field beyond an int. A star of 0 is the
 // '0' flag, and the digits behind it the width.
@@ -205,7 +210,7 @@ constexpr unsigned long kPowersOfTen[] = {1,      10,      100,      1000,      
   fields->flags = word.flags & acting_flags;
   unsigned long start = 0;
   if (word.width.star) {
-    const int star = va_arg(*ap, int);
+    const int star = star_value(ap);
     if (star < 0) fields->flags |= kMinusFlag;
     if (star == 0) fields->flags |= kZeroFlag;
     start = magnitude_of(star);
@@ -225,7 +230,7 @@ constexpr unsigned long kPowersOfTen[] = {1,      10,      100,      1000,      
   bool negative = false;
   start = 0;
   if (word.precision.star) {
-    const int star = va_arg(*ap, int);
+    const int star = star_value(ap);
     negative = star < 0;
     start = magnitude_of(star);
   }
@@ -486,9 +491,6 @@ Text plain_text(const Conversion &conversion, bool wide, va_list *ap, Digits &di
   // Digits as a word without flags or fields makes them.
   constexpr Fields kNoFields{};
   switch (conversion.makes) {
-    case Makes::character:
-      digits[0] = static_cast<char>(wide ? va_arg(*ap, long) : va_arg(*ap, int));
-      return {digits, 1};
     case Makes::string_bytes: {
       const char *text = static_cast<const char *>(va_arg(*ap, void *));
       if (text == nullptr) text = kNullString;
@@ -496,6 +498,11 @@ Text plain_text(const Conversion &conversion, bool wide, va_list *ap, Digits &di
     }
     default: {
       const Fetched value = plain_fetch(conversion.fetches, wide, ap);
+      if (conversion.makes == Makes::character) {
+        // The character of a negative value too: its magnitude's low byte, negated.
+        digits[0] = static_cast<char>(value.negative ? 0 - value.magnitude : value.magnitude);
+        return {digits, 1};
+      }
       size_t first = number_digits(conversion.makes, value.magnitude, kNoFields, digits);
       if (value.negative) digits[--first] = '-';
       return {digits + first, sizeof digits - first};
