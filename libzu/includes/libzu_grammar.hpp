@@ -82,15 +82,14 @@ inline constexpr ByteClass kPlainLetters{16};      // those whose plain word is 
 inline constexpr ByteClass kTextChars{32};         // every byte but NUL and '%'
 inline constexpr ByteClass kHeadChars{64};         // flags, digits, '.' and '*'
 
-// What one byte is in the format language: its classes, the bit of the flag it is (0 for
-// the apostrophe and every other byte), and 1 + the index of its row in kConversions (0
-// for a byte that is no conversion letter). One table, a byte an entry so that each test
-// is one load: every flag character and conversion letter is ASCII, so the flags and the
-// rows are given for the first 128 bytes only.
+// What one byte is in the format language: its classes, and for a flag character the bit
+// of its flag (0 for the apostrophe), for a conversion letter 1 + the index of its row in
+// kConversions. One table, a byte an entry so that each test is one load. No byte is both
+// a flag character and a conversion letter, and all of them are ASCII: their one byte of
+// detail is given for the first 128 bytes only.
 struct ByteMeanings {
   unsigned char classes[256];
-  unsigned char flag[128];
-  unsigned char conversion[128];
+  unsigned char detail[128];
 
   constexpr void add(const char *chars, ByteClass to) noexcept {
     for (; *chars != '\0'; chars++) classes[static_cast<unsigned char>(*chars)] |= to.bit;
@@ -108,7 +107,7 @@ inline constexpr ByteMeanings kByteMeanings = [] {
   }
   for (size_t i = 0; i < sizeof kConversions / sizeof kConversions[0]; i++) {
     const auto letter = static_cast<unsigned char>(kConversions[i].letter);
-    table.conversion[letter] = static_cast<unsigned char>(i + 1);
+    table.detail[letter] = static_cast<unsigned char>(i + 1);
     table.classes[letter] |= kConversionLetters.bit;
     if (kConversions[i].plain) table.classes[letter] |= kPlainLetters.bit;
   }
@@ -117,7 +116,7 @@ inline constexpr ByteMeanings kByteMeanings = [] {
     unsigned char bit;
   } flags[] = {{'#', kSharpFlag}, {'0', kZeroFlag}, {'-', kMinusFlag}, {' ', kSpaceFlag},
                {'+', kPlusFlag}};
-  for (const auto &flag : flags) table.flag[static_cast<unsigned char>(flag.c)] = flag.bit;
+  for (const auto &flag : flags) table.detail[static_cast<unsigned char>(flag.c)] = flag.bit;
   return table;
 }();
 
@@ -125,15 +124,25 @@ constexpr bool in_class(char c, ByteClass chars) noexcept {
   return (kByteMeanings.classes[static_cast<unsigned char>(c)] & chars.bit) != 0;
 }
 
+// The byte of detail is one or the other, never both.
+static_assert([] {
+  for (int b = 0; b < 256; b++) {
+    const unsigned char classes = kByteMeanings.classes[b];
+    if ((classes & kFlagChars.bit) != 0 && (classes & kConversionLetters.bit) != 0) return false;
+    if ((classes & (kFlagChars.bit | kConversionLetters.bit)) != 0 && b >= 128) return false;
+  }
+  return true;
+}());
+
 // The bit of flag character c.
 constexpr unsigned flag_of(char c) noexcept {
-  return kByteMeanings.flag[static_cast<unsigned char>(c) & 127];
+  return kByteMeanings.detail[static_cast<unsigned char>(c) & 127];
 }
 
 // The row of letter c, or null when c is no conversion letter.
 constexpr const Conversion *conversion_of(char c) noexcept {
   if (!in_class(c, kConversionLetters)) return nullptr;
-  return &kConversions[kByteMeanings.conversion[static_cast<unsigned char>(c) & 127] - 1];
+  return &kConversions[kByteMeanings.detail[static_cast<unsigned char>(c) & 127] - 1];
 }
 
 // The largest value of a field: a width or a precision is an int.
