@@ -81,6 +81,7 @@ inline constexpr ByteClass kConversionLetters{8};  // the letters of kConversion
 inline constexpr ByteClass kPlainLetters{16};      // those whose plain word is made at once
 inline constexpr ByteClass kTextChars{32};         // every byte but NUL and '%'
 inline constexpr ByteClass kHeadChars{64};         // flags, digits, '.' and '*'
+inline constexpr ByteClass kPlainIntLetters{128};  // plain letters of an int's decimal digits
 
 // What one byte is in the format language: its classes, and for a flag character the bit
 // of its flag (0 for the apostrophe), for a conversion letter 1 + the index of its row in
@@ -110,6 +111,10 @@ inline constexpr ByteMeanings kByteMeanings = [] {
     table.detail[letter] = static_cast<unsigned char>(i + 1);
     table.classes[letter] |= kConversionLetters.bit;
     if (kConversions[i].plain) table.classes[letter] |= kPlainLetters.bit;
+    if (kConversions[i].plain && kConversions[i].fetches == Fetches::int_value &&
+        kConversions[i].makes == Makes::decimal) {
+      table.classes[letter] |= kPlainIntLetters.bit;
+    }
   }
   const struct {
     char c;

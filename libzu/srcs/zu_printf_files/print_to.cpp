@@ -534,12 +534,9 @@ class Words {
     return hand_on(bytes, static_cast<size_t>(n));
   }
   bool plain(const char *word, int n) noexcept {
-    const Conversion &conversion = *conversion_of(word[n - 1]);
-    if (n == 2 && conversion.makes == Makes::decimal && conversion.fetches == Fetches::int_value) {
-      return plain_int(va_arg(*ap_, int));
-    }
+    if (n == 2 && in_class(word[1], kPlainIntLetters)) return plain_int(va_arg(*ap_, int));
     Digits digits;
-    const Text made = plain_text(conversion, n == 3, ap_, digits);
+    const Text made = plain_text(*conversion_of(word[n - 1]), n == 3, ap_, digits);
     return hand_on(made.bytes, made.size);
   }
   bool conversion(const char *, const PercentWord &word) noexcept {
