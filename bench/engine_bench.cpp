@@ -8,7 +8,7 @@
 
 #include "kinds.h"
 #include "stdout_onto.h"
-#include "zu_printf.h"
+#include "zu_sink.h"
 
 namespace {
 
@@ -41,11 +41,17 @@ BENCHMARK(BM_OneByteWrites);
 // takes them and keeps nothing: the engine's work without the writes. The output's
 // length.
 int engine_words(const char *format, ...) {
-  zu::detail::Output discard;
-  discard.put = [](zu::detail::Output *, const char *, int) noexcept { return true; };
+  char window[zu::detail::kPieceBytes];
+  zu::detail::Sink discard;
+  discard.at = discard.start = window;
+  discard.end = window + sizeof window;
+  discard.make_room = [](zu::detail::Sink *sink, size_t) noexcept {
+    sink->at = sink->start;
+    return true;
+  };
   va_list ap;
   va_start(ap, format);
-  const int length = zu::detail::print_to(&discard, format, ap);
+  const int length = zu::detail::print_to(&discard, format, &ap);
   va_end(ap);
   return length;
 }
