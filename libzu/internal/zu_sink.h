@@ -38,9 +38,14 @@ struct Sink {
 // Each destination's sink holds, besides the window, only what its make_room hands the
 // bytes to: a sink is built at every call, and each field is a store.
 
-// The caller's buffer, and a window of kPieceBytes where the bytes after it only count.
+// The window of pieces of the file descriptor and the caller's function, and of the bytes
+// that a bounded buffer only counts: a word of at most this many bytes reaches the
+// destination in one piece.
+inline constexpr size_t kPieceBytes = 256;
+
+// The caller's buffer, and a window of its own where the bytes after it only count.
 struct BufferSink : Sink {
-  char *spare;
+  char spare[kPieceBytes];
 };
 
 // A file descriptor, written from a window of pieces or from zu_vwritef's buffer of
@@ -75,10 +80,6 @@ concept ByteSink = requires(S &sink, size_t n) {
 // pipe takes whole or not at all, is written in one write(2).
 inline constexpr size_t kWriteBufferBytes = PIPE_BUF;
 
-// The window of pieces of the file descriptor and the caller's function: a word of at most
-// this many bytes reaches the destination in one piece.
-inline constexpr size_t kPieceBytes = 256;
-
 // The words of format, their conversions fetched from ap, which the caller owns and which
 // is left where the last fetch left it, stored into sink: the
 // length of the whole output, or -1 with errno set: EINVAL for a null format or a refused
@@ -97,23 +98,20 @@ bool room_in_write_buffer(Sink *sink, size_t wanted) noexcept;
 bool room_in_growing_block(Sink *sink, size_t wanted) noexcept;
 
 // A bounded buffer, block, of capacity bytes, its terminator's included: the window up to
-// the terminator's byte, and then spare, a window of kPieceBytes whose bytes only count.
-inline BufferSink buffer_sink(char *block, size_t capacity, char *spare) noexcept {
-  BufferSink sink;
-  sink.at = sink.start = block;
+// the terminator's byte, and then the sink's spare window, whose bytes only count.
+inline void start_buffer(BufferSink *sink, char *block, size_t capacity) noexcept {
+  sink->at = sink->start = block;
   // A buffer of no bytes has no room at all.
-  sink.end = capacity == 0 ? block : block + capacity - 1;
-  sink.make_room = room_in_buffer;
-  sink.spare = spare;
-  return sink;
+  sink->end = capacity == 0 ? block : block + capacity - 1;
+  sink->make_room = room_in_buffer;
 }
 
 // zu_vsnprintf, for it and zu_snprintf: the words before a failing one make a string of
 // their own too. ap is the caller's own, taken as the engine fetches.
 [[gnu::always_inline]] inline int print_to_buffer(char *buf, size_t n, const char *format,
                                               va_list *ap) noexcept {
-  char spare[kPieceBytes];
-  BufferSink to_buffer = buffer_sink(buf, n, spare);
+  BufferSink to_buffer;
+  start_buffer(&to_buffer, buf, n);
   const int length = print_to(&to_buffer, format, ap);
   if (n > 0) {
     // After the bytes stored, or at the last byte once the buffer filled.
