@@ -389,24 +389,15 @@ inline bool give_space(const Fields &fields, bool zero_padded, Layout *word) noe
 
 // c and %: one byte, the character's low 8 bits or the '%'. Precision 0 empties the text
 // "0": then the character '0' becomes the NUL byte, one byte still.
-inline void lay_out_character(char c, const Fields &fields, Digits &digits, Layout *word) noexcept {
-  if (fields.precision && fields.precision_value == 0 && c == '0') c = '\0';
-  digits[0] = c;
-  lay_out_text(digits, 1, fields, word);
+inline char character_byte(char c, const Fields &fields) noexcept {
+  return fields.precision && fields.precision_value == 0 && c == '0' ? '\0' : c;
 }
 
-// s: the string's bytes, or "(null)", cut to the precision. False when they pass an int.
-inline bool lay_out_string(const char *text, const Fields &fields, Layout *word) noexcept {
-  if (text == nullptr) text = kNullString;
-  size_t n = 0;
-  if (!fields.precision) {
-    n = length_of_text(text);
-    if (n > INT_MAX) return false;
-  } else if (fields.precision_value > 0) {
-    n = cut_length(text, static_cast<size_t>(fields.precision_value));
-  }
-  lay_out_text(text, n, fields, word);
-  return true;
+// s: the length of the string's bytes, cut to the precision.
+inline size_t string_length(const char *text, const Fields &fields) noexcept {
+  if (!fields.precision) return length_of_text(text);
+  if (fields.precision_value <= 0) return 0;
+  return cut_length(text, static_cast<size_t>(fields.precision_value));
 }
 
 // A value as its conversion fetches it: an integer's magnitude and sign, or a pointer's
@@ -456,27 +447,37 @@ struct Fetched {
   Fields fields{};
   if (!read_fields(word, conversion->flags, ap, &fields)) return false;
   const Fetched value = fetch(conversion->fetches, word.wide, ap);
-  bool fits = true;
+  // The texts, which one lay_out_text pads: a character, the '%', or the string's bytes
+  // (or "(null)"), which must not pass an int.
+  const char *text = digits;
+  size_t n = 1;
   switch (conversion->makes) {
-    case Makes::character: {
+    case Makes::character:
       // The character of a negative value too: its magnitude's low byte, negated.
-      const unsigned long bits = value.negative ? 0 - value.magnitude : value.magnitude;
-      lay_out_character(static_cast<char>(bits), fields, digits, laid);
+      digits[0] = character_byte(
+          static_cast<char>(value.negative ? 0 - value.magnitude : value.magnitude), fields);
       break;
-    }
     case Makes::percent:
-      lay_out_character('%', fields, digits, laid);
+      digits[0] = character_byte('%', fields);
       break;
     case Makes::string_bytes:
-      fits = lay_out_string(value.text(), fields, laid);
+      text = value.text() == nullptr ? kNullString : value.text();
+      n = string_length(text, fields);
+      if (n > INT_MAX) {
+        errno = EOVERFLOW;
+        return false;
+      }
       break;
     default:
-      fits = lay_out_number(conversion->makes, value.magnitude, value.negative, fields, digits,
-                            laid);
-      break;
+      if (lay_out_number(conversion->makes, value.magnitude, value.negative, fields, digits,
+                         laid)) {
+        return true;
+      }
+      errno = EOVERFLOW;
+      return false;
   }
-  if (!fits) errno = EOVERFLOW;
-  return fits;
+  lay_out_text(text, n, fields, laid);
+  return true;
 }
 
 struct Text {
