@@ -41,8 +41,7 @@ int overflow() noexcept {
   if (n != 0) store_run(to, c, n);
 }
 
-bool put_bytes(Sink *sink, const char *text, size_t n) noexcept;
-bool put_run(Sink *sink, char c, size_t n) noexcept;
+bool put_piece(Sink *sink, const char *text, char c, size_t n) noexcept;
 
 // The sink's window, held in the word loop's own registers: nothing takes its address, so
 // the bytes stored through it cannot alias the pointers, which go back to the sink only
@@ -84,13 +83,13 @@ class Window {
   // make_room: for a word that is longer than the window or than the room left in it.
   bool bytes(const char *text, size_t n) noexcept {
     sink_->at = at_;
-    const bool stored = put_bytes(sink_, text, n);
+    const bool stored = put_piece(sink_, text, '\0', n);
     reload();
     return stored;
   }
   bool fill(char c, size_t n) noexcept {
     sink_->at = at_;
-    const bool stored = put_run(sink_, c, n);
+    const bool stored = put_piece(sink_, nullptr, c, n);
     reload();
     return stored;
   }
@@ -111,23 +110,18 @@ class Window {
 
 // The pieces are the rare path, out of line, each over a window of its own: the word loop
 // stays small.
-[[gnu::noinline]] bool put_bytes(Sink *sink, const char *text, size_t n) noexcept {
+// n bytes of text, or where text is null n bytes of c.
+[[gnu::noinline]] bool put_piece(Sink *sink, const char *text, char c, size_t n) noexcept {
   Window window(sink);
   for (;;) {
     const size_t k = n < window.room() ? n : window.room();
-    copy_bytes(window.take(k), text, k);
-    text += k;
-    n -= k;
-    if (n == 0) return true;
-    if (!window.make_room(n)) return false;
-  }
-}
-
-[[gnu::noinline]] bool put_run(Sink *sink, char c, size_t n) noexcept {
-  Window window(sink);
-  for (;;) {
-    const size_t k = n < window.room() ? n : window.room();
-    fill_bytes(window.take(k), c, k);
+    char *to = window.take(k);
+    if (text == nullptr) {
+      fill_bytes(to, c, k);
+    } else {
+      copy_bytes(to, text, k);
+      text += k;
+    }
     n -= k;
     if (n == 0) return true;
     if (!window.make_room(n)) return false;
