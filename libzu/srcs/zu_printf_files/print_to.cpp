@@ -74,22 +74,11 @@ class Window {
   bool end_word() noexcept {
     return !sink_->piece_per_word || make_room(0);
   }
-  bool byte(char c) noexcept {
-    if (at_ == end_ && !make_room(1)) return false;
-    *at_++ = c;
-    return true;
-  }
-  // A word's bytes, or a run of c, as far as the window has room and then through
-  // make_room: for a word that is longer than the window or than the room left in it.
+  // A word's bytes as far as the window has room and then through make_room: for a word
+  // that is longer than the window or than the room left in it.
   bool bytes(const char *text, size_t n) noexcept {
     sink_->at = at_;
     const bool stored = put_piece(sink_, text, '\0', n);
-    reload();
-    return stored;
-  }
-  bool fill(char c, size_t n) noexcept {
-    sink_->at = at_;
-    const bool stored = put_piece(sink_, nullptr, c, n);
     reload();
     return stored;
   }
@@ -609,21 +598,18 @@ class Words {
     return in_place ? window_.end_word() : store(digits, size);
   }
 
-  // The word in pieces, for a word that is longer than the window or than the room left.
+  // The word in pieces, for a word that is longer than the window or than the room left:
+  // the spaces, the lead, the zeros, the body (its byte at zero_at as '0') and the spaces.
   [[gnu::noinline]] static bool in_pieces(Sink *sink, const Layout &word) noexcept {
-    Window window(sink);
-    if (!window.fill(' ', word.left_spaces)) return false;
-    for (size_t i = 0; i < word.lead_size; i++) {
-      if (!window.byte(word.lead[i])) return false;
-    }
-    if (!window.fill('0', word.zeros)) return false;
-    if (word.zero_at < word.body_size) {
-      const size_t after = word.zero_at + 1;
-      return window.bytes(word.body, word.zero_at) && window.byte('0') &&
-             window.bytes(word.body + after, word.body_size - after) &&
-             window.fill(' ', word.right_spaces);
-    }
-    return window.bytes(word.body, word.body_size) && window.fill(' ', word.right_spaces);
+    const size_t zero_at = word.zero_at < word.body_size ? word.zero_at : word.body_size;
+    const size_t after = zero_at < word.body_size ? zero_at + 1 : zero_at;
+    return put_piece(sink, nullptr, ' ', word.left_spaces) &&
+           put_piece(sink, word.lead, '\0', word.lead_size) &&
+           put_piece(sink, nullptr, '0', word.zeros) &&
+           put_piece(sink, word.body, '\0', zero_at) &&
+           put_piece(sink, nullptr, '0', after - zero_at) &&
+           put_piece(sink, word.body + after, '\0', word.body_size - after) &&
+           put_piece(sink, nullptr, ' ', word.right_spaces);
   }
 
   Window window_;
