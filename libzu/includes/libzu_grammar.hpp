@@ -198,6 +198,8 @@ inline constexpr long kRunBytesTestedInline = 8;
 // engine must be. (The builtin, not std::is_constant_evaluated, which an unoptimised build
 // emits as a function of the library's own.)
 constexpr long length_of_run(const char *s) noexcept {
+  // A loop, not seven tests in a row, which -O3 would make of it at every caller.
+#pragma GCC unroll 1
   for (long i = 1; i < kRunBytesTestedInline; i++) {
     if (!in_class(s[i], kTextChars)) return i;
   }

@@ -142,6 +142,8 @@ struct Layout {
 void store_word(char *to, const Layout &word) noexcept {
   fill_bytes(to, ' ', word.left_spaces);
   to += word.left_spaces;
+  // At most three bytes: a loop, which -O3 would otherwise unroll into three tests.
+#pragma GCC unroll 1
   for (size_t i = 0; i < word.lead_size; i++) *to++ = word.lead[i];
   fill_bytes(to, '0', word.zeros);
   to += word.zeros;
