@@ -161,9 +161,10 @@ struct Fields {
   bool minus_in_head;  // a '-' anywhere in the head, a negative precision's included
 };
 
-// Powers of ten up to the largest below kFieldLimit: the digits behind a star join its value.
-constexpr unsigned long kPowersOfTen[] = {1,      10,      100,      1000,      10000,
-                                          100000, 1000000, 10000000, 100000000, 1000000000};
+// Powers of ten up to the largest below kFieldLimit: the digits behind a star join its value
+// by them, and a plain %d counts its digits against them.
+constexpr uint32_t kPowersOfTen[] = {1,      10,      100,      1000,      10000,
+                                     100000, 1000000, 10000000, 100000000, 1000000000};
 
 // The value of a field whose star fetched star_magnitude (0 without a star): a star's value
 // joins the digits behind it, '%*5d' with 3 a width of 35. False when it passes limit.
