@@ -51,8 +51,8 @@ struct BufferSink : Sink {
 // A file descriptor, written from a window of pieces or from zu_vwritef's buffer of
 // capacity bytes.
 struct FdSink : Sink {
-  int fd;
-  size_t capacity;
+  int fd = -1;
+  size_t capacity = 0;
 };
 
 // The caller's function and its context.

@@ -526,7 +526,7 @@ class Words {
     const Text made = plain_text(*conversion_of(word[n - 1]), n == 3, ap_, digits);
     return hand_on(made.bytes, made.size);
   }
-  bool conversion(const char *, const PercentWord &word) noexcept {
+  bool conversion(const char * /*at*/, const PercentWord &word) noexcept {
     Digits digits;
     Layout laid;
     if (!lay_out(word, ap_, digits, &laid)) return false;
@@ -542,7 +542,7 @@ class Words {
     }
     return window_.end_word();
   }
-  static void too_long(const char *) noexcept {
+  static void too_long(const char * /*at*/) noexcept {
     overflow();
   }
 

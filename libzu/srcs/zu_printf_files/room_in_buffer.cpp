@@ -5,11 +5,11 @@ namespace zu::detail {
 
 // Once the buffer is full, the window is the spare one, emptied each time it fills: what
 // does not fit only counts in the length.
-bool room_in_buffer(Sink *window, size_t) noexcept {
-  auto *sink = static_cast<BufferSink *>(window);
-  if (sink->at != sink->end) return true;
-  sink->at = sink->start = sink->spare;
-  sink->end = sink->spare + kPieceBytes;
+bool room_in_buffer(Sink *sink, size_t /*wanted*/) noexcept {
+  auto *buffer = static_cast<BufferSink *>(sink);
+  if (buffer->at != buffer->end) return true;
+  buffer->at = buffer->start = buffer->spare;
+  buffer->end = buffer->spare + kPieceBytes;
   return true;
 }
 

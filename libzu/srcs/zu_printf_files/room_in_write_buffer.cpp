@@ -7,11 +7,11 @@ namespace zu::detail {
 // Written only once the buffer is full and more bytes come: a text that fills it exactly is
 // still one write, the routine's last. A failed write empties the buffer, the bytes before
 // it written.
-bool room_in_write_buffer(Sink *window, size_t) noexcept {
-  auto *sink = static_cast<FdSink *>(window);
-  if (sink->at != sink->end) return true;
-  sink->at = sink->start;
-  return write_all(sink->fd, sink->start, sink->capacity);
+bool room_in_write_buffer(Sink *sink, size_t /*wanted*/) noexcept {
+  auto *to_fd = static_cast<FdSink *>(sink);
+  if (to_fd->at != to_fd->end) return true;
+  to_fd->at = to_fd->start;
+  return write_all(to_fd->fd, to_fd->start, to_fd->capacity);
 }
 
 }  // namespace zu::detail
