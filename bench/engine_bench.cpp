@@ -37,23 +37,21 @@ void BM_OneByteWrites(benchmark::State &state) {
 }
 BENCHMARK(BM_OneByteWrites);
 
-// A sink that keeps nothing: each full window is emptied as it is.
-bool discard(zu::detail::Sink *sink, size_t) noexcept {
-  sink->at = sink->start;
-  return true;
-}
-
-// The engine over the whole format, its words stored into a window that is emptied when
-// full and kept by nothing: the engine's work without the writes. The output's length.
+// The engine's driver over the whole format, its words handed to a destination that
+// takes them and keeps nothing: the engine's work without the writes. The output's
+// length.
 int engine_words(const char *format, ...) {
   char window[zu::detail::kPieceBytes];
-  zu::detail::Sink to_nothing;
-  to_nothing.at = to_nothing.start = window;
-  to_nothing.end = window + sizeof window;
-  to_nothing.make_room = discard;
+  zu::detail::Sink discard;
+  discard.at = discard.start = window;
+  discard.end = window + sizeof window;
+  discard.make_room = [](zu::detail::Sink *sink, size_t) noexcept {
+    sink->at = sink->start;
+    return true;
+  };
   va_list ap;
   va_start(ap, format);
-  const int length = zu::detail::print_to(&to_nothing, format, ap);
+  const int length = zu::detail::print_to(&discard, format, &ap);
   va_end(ap);
   return length;
 }

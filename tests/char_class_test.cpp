@@ -17,7 +17,8 @@ TEST(CharClass, EveryByteAsTheSearchOfItsString) {
        {Class{zu::detail::kFlagChars, "#0- +'"}, Class{zu::detail::kDigitChars, "0123456789"},
         Class{zu::detail::kLengthLetters, "hl"}, Class{zu::detail::kConversionLetters, "diuxXcspefgn%"},
         Class{zu::detail::kHeadChars, "#0- +'0123456789.*"},
-        Class{zu::detail::kPlainLetters, "diuxXcsp"}}) {
+        Class{zu::detail::kPlainLetters, "diuxXcsp"},
+        Class{zu::detail::kPlainIntLetters, "di"}}) {
     for (int b = 0; b < 256; b++) {
       const char byte = static_cast<char>(b);
       const bool searched = byte != '\0' && zu_strchr(c.chars, byte) != nullptr;

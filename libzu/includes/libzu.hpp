@@ -427,8 +427,10 @@ class format_checker {
   // The problem of one conversion word, in the engine's order: a letter it refuses, then its
   // fetches (the stars' before the value's), then its fields.
   constexpr problem check_conversion(const PercentWord &parts) noexcept {
-    if (!is_conversion(parts.letter)) return problem::no_conversion_letter;
-    const Conversion &conversion = conversion_of(parts.letter);
+    // The letter's class, not a null row: GCC's undefined-behaviour sanitizer makes the
+    // comparison of a table's address with null no constant expression.
+    if (!in_class(parts.letter, kConversionLetters)) return problem::no_conversion_letter;
+    const Conversion &conversion = *conversion_of(parts.letter);
     if (conversion.makes == Makes::refused) return problem::unsupported_conversion;
     const int stars = (parts.width.star ? 1 : 0) + (parts.has_precision && parts.precision.star ? 1 : 0);
     for (int star = 0; star < stars; star++, next_++) {

@@ -81,21 +81,19 @@ inline constexpr ByteClass kConversionLetters{8};  // the letters of kConversion
 inline constexpr ByteClass kPlainLetters{16};      // those whose plain word is made at once
 inline constexpr ByteClass kTextChars{32};         // every byte but NUL and '%'
 inline constexpr ByteClass kHeadChars{64};         // flags, digits, '.' and '*'
+inline constexpr ByteClass kPlainIntLetters{128};  // plain letters of an int's decimal digits
 
-// What one byte is in the format language: its classes, the bit of the flag it is (0 for
-// the apostrophe and every other byte), and 1 + the index of its row in kConversions (0
-// for a byte that is no conversion letter). One table of 256, read by a load a test.
-struct ByteMeaning {
-  unsigned char classes;
-  unsigned char flag;
-  unsigned char conversion;
-};
-
+// What one byte is in the format language: its classes, and for a flag character the bit
+// of its flag (0 for the apostrophe), for a conversion letter 1 + the index of its row in
+// kConversions. One table, a byte an entry so that each test is one load. No byte is both
+// a flag character and a conversion letter, and all of them are ASCII: their one byte of
+// detail is given for the first 128 bytes only.
 struct ByteMeanings {
-  ByteMeaning of[256];
+  unsigned char classes[256];
+  unsigned char detail[128];
 
   constexpr void add(const char *chars, ByteClass to) noexcept {
-    for (; *chars != '\0'; chars++) of[static_cast<unsigned char>(*chars)].classes |= to.bit;
+    for (; *chars != '\0'; chars++) classes[static_cast<unsigned char>(*chars)] |= to.bit;
   }
 };
 
@@ -106,38 +104,51 @@ inline constexpr ByteMeanings kByteMeanings = [] {
   table.add("hl", kLengthLetters);
   table.add("#0- +'0123456789.*", kHeadChars);
   for (int b = 1; b < 256; b++) {
-    if (b != '%') table.of[b].classes |= kTextChars.bit;
+    if (b != '%') table.classes[b] |= kTextChars.bit;
   }
   unsigned char row = 0;
   for (const Conversion &conversion : kConversions) {
-    ByteMeaning &letter = table.of[static_cast<unsigned char>(conversion.letter)];
-    letter.conversion = ++row;
-    letter.classes |= kConversionLetters.bit;
-    if (conversion.plain) letter.classes |= kPlainLetters.bit;
+    const auto letter = static_cast<unsigned char>(conversion.letter);
+    table.detail[letter] = ++row;
+    table.classes[letter] |= kConversionLetters.bit;
+    if (conversion.plain) table.classes[letter] |= kPlainLetters.bit;
+    if (conversion.plain && conversion.fetches == Fetches::int_value &&
+        conversion.makes == Makes::decimal) {
+      table.classes[letter] |= kPlainIntLetters.bit;
+    }
   }
   const struct {
     char c;
     unsigned char bit;
   } flags[] = {{'#', kSharpFlag}, {'0', kZeroFlag}, {'-', kMinusFlag}, {' ', kSpaceFlag},
                {'+', kPlusFlag}};
-  for (const auto &flag : flags) table.of[static_cast<unsigned char>(flag.c)].flag = flag.bit;
+  for (const auto &flag : flags) table.detail[static_cast<unsigned char>(flag.c)] = flag.bit;
   return table;
 }();
 
-constexpr const ByteMeaning &meaning_of(char c) noexcept {
-  return kByteMeanings.of[static_cast<unsigned char>(c)];
-}
-
 constexpr bool in_class(char c, ByteClass chars) noexcept {
-  return (meaning_of(c).classes & chars.bit) != 0;
+  return (kByteMeanings.classes[static_cast<unsigned char>(c)] & chars.bit) != 0;
 }
 
-// Whether c is a conversion letter, and then its row.
-constexpr bool is_conversion(char c) noexcept {
-  return meaning_of(c).conversion != 0;
+// The byte of detail is one or the other, never both.
+static_assert([] {
+  for (int b = 0; b < 256; b++) {
+    const unsigned char classes = kByteMeanings.classes[b];
+    if ((classes & kFlagChars.bit) != 0 && (classes & kConversionLetters.bit) != 0) return false;
+    if ((classes & (kFlagChars.bit | kConversionLetters.bit)) != 0 && b >= 128) return false;
+  }
+  return true;
+}());
+
+// The bit of flag character c.
+constexpr unsigned flag_of(char c) noexcept {
+  return kByteMeanings.detail[static_cast<unsigned char>(c) & 127];
 }
-constexpr const Conversion &conversion_of(char c) noexcept {
-  return kConversions[meaning_of(c).conversion - 1];
+
+// The row of letter c, or null when c is no conversion letter.
+constexpr const Conversion *conversion_of(char c) noexcept {
+  if (!in_class(c, kConversionLetters)) return nullptr;
+  return &kConversions[kByteMeanings.detail[static_cast<unsigned char>(c) & 127] - 1];
 }
 
 // The largest value of a field: a width or a precision is an int.
@@ -156,18 +167,16 @@ constexpr int read_field(const char *s, Field &field) noexcept {
   field.star = s[0] == '*';
   int j = field.star ? 1 : 0;
   const int first = j;
-  unsigned long value = 0;
-  bool fits = true;
+  // Taken digit by digit up to the first value beyond the limit, which is the last that
+  // can be: ten times the limit and a digit fit 64 bits.
+  unsigned long long value = 0;
   // Saturates: a word with such a field is longer than an int, and length_of_word says so.
   for (; j < INT_MAX && in_class(s[j], kDigitChars); j++) {
-    if (fits) {
-      value = value * 10 + static_cast<unsigned long>(s[j] - '0');
-      fits = value <= kFieldLimit;
-    }
+    if (value <= kFieldLimit) value = value * 10 + static_cast<unsigned>(s[j] - '0');
   }
-  field.digits_value = value;
+  field.digits_value = static_cast<unsigned long>(value);
   field.digit_count = j - first;
-  field.fits = fits;
+  field.fits = value <= kFieldLimit;
   return j;
 }
 
@@ -190,6 +199,8 @@ inline constexpr long kRunBytesTestedInline = 8;
 // engine must be. (The builtin, not std::is_constant_evaluated, which an unoptimised build
 // emits as a function of the library's own.)
 constexpr long length_of_run(const char *s) noexcept {
+  // A loop, not seven tests in a row, which -O3 would make of it at every caller.
+#pragma GCC unroll 1
   for (long i = 1; i < kRunBytesTestedInline; i++) {
     if (!in_class(s[i], kTextChars)) return i;
   }
@@ -216,7 +227,7 @@ struct PercentWord {
 // The length of the word at s: 0 at the end of the format, -1 when it exceeds an int; for a
 // '%' word, its reading in parts. A word beyond INT_MAX bytes is refused for its length
 // alone; the count, a long, cannot overflow before it.
-constexpr int length_of_word(const char *s, PercentWord &parts) noexcept {
+[[gnu::always_inline]] constexpr int length_of_word(const char *s, PercentWord &parts) noexcept {
   if (s[0] == '\0') return 0;
   long i = 1;
   if (s[0] != '%') {
@@ -224,7 +235,7 @@ constexpr int length_of_word(const char *s, PercentWord &parts) noexcept {
   } else {
     unsigned flags = 0;
     for (; in_class(s[i], kFlagChars); i++) {
-      flags |= meaning_of(s[i]).flag;
+      flags |= flag_of(s[i]);
     }
     parts.flags = flags;
     i += read_field(s + i, parts.width);

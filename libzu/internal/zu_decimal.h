@@ -25,19 +25,18 @@ inline constexpr auto kDigitPairs = [] {
 // The decimal digits of magnitude, written backwards into digits so that the last stands
 // just before offset end: the offset of the first. In the arithmetic of Unsigned: a
 // division of 32 bits by 100 is a multiplication of half the width of one of 64.
+// Each pair is moved as one 16-bit load and store.
 template <typename Unsigned>
 inline size_t digits_of(char *digits, size_t end, Unsigned magnitude) noexcept {
   while (magnitude >= 100) {
     const Unsigned pair = magnitude % 100;
     magnitude /= 100;
     end -= 2;
-    digits[end] = kDigitPairs.bytes[2 * pair];
-    digits[end + 1] = kDigitPairs.bytes[2 * pair + 1];
+    __builtin_memcpy(digits + end, kDigitPairs.bytes + 2 * pair, 2);
   }
   if (magnitude >= 10) {
     end -= 2;
-    digits[end] = kDigitPairs.bytes[2 * magnitude];
-    digits[end + 1] = kDigitPairs.bytes[2 * magnitude + 1];
+    __builtin_memcpy(digits + end, kDigitPairs.bytes + 2 * magnitude, 2);
   } else {
     digits[--end] = static_cast<char>('0' + magnitude);
   }

@@ -18,19 +18,14 @@ inline size_t length_of(const char *str) noexcept {
   return static_cast<size_t>(end - str);
 }
 
-// The bytes that length_of_text measures itself before it calls strlen.
-inline constexpr size_t kBytesMeasuredInline = 16;
-
-// zu_strlen for a text that may be long (a %s argument): its first bytes one at a time, as
-// length_of measures them, and the rest, if any, by the C library's strlen, which reads a
-// vector at a time and never faults past the terminator (nor does AddressSanitizer or
-// valgrind report it: both check strlen by its contract, not by its reads). strlen is
+// zu_strlen for a text that may be long (a %s argument): the C library's strlen, which
+// reads a vector at a time and never faults past the terminator (nor does
+// AddressSanitizer or valgrind report it: both check strlen by its contract, not by its
+// reads). A byte loop of our own measured the first bytes for less than the call only
+// when a text is a few bytes long; over every %s the call costs less. strlen is
 // async-signal-safe (POSIX.1-2008, Technical Corrigendum 2), as the engine must be.
 inline size_t length_of_text(const char *str) noexcept {
-  for (size_t i = 0; i < kBytesMeasuredInline; i++) {
-    if (str[i] == '\0') return i;
-  }
-  return kBytesMeasuredInline + strlen(str + kBytesMeasuredInline);
+  return strlen(str);
 }
 
 }  // namespace zu::detail

@@ -33,15 +33,38 @@ struct Sink {
   char *start = nullptr;
   // The window is handed on after every word: the caller's function gets a piece a word.
   bool piece_per_word = false;
-  // What make_room hands the bytes to: a file descriptor, the caller's function and its
-  // context, or a block (the caller's buffer, the growing block) of capacity bytes.
+};
+
+// Each destination's sink holds, besides the window, only what its make_room hands the
+// bytes to: a sink is built at every call, and each field is a store.
+
+// The window of pieces of the file descriptor and the caller's function, and of the bytes
+// that a bounded buffer only counts: a word of at most this many bytes reaches the
+// destination in one piece.
+inline constexpr size_t kPieceBytes = 256;
+
+// The caller's buffer, and a window of its own where the bytes after it only count.
+struct BufferSink : Sink {
+  char spare[kPieceBytes];
+};
+
+// A file descriptor, written from a window of pieces or from zu_vwritef's buffer of
+// capacity bytes.
+struct FdSink : Sink {
   int fd = -1;
-  zu_put_function callback = nullptr;
-  void *context = nullptr;
+  size_t capacity = 0;
+};
+
+// The caller's function and its context.
+struct CallbackSink : Sink {
+  zu_put_function callback;
+  void *context;
+};
+
+// A heap block of capacity bytes; none until the first byte.
+struct BlockSink : Sink {
   char *block = nullptr;
   size_t capacity = 0;
-  // A window of kPieceBytes where the bytes after a full bounded buffer only count.
-  char *spare = nullptr;
 };
 
 // The protocol of the engine's word loop, which it reads a sink through.
@@ -57,16 +80,13 @@ concept ByteSink = requires(S &sink, size_t n) {
 // pipe takes whole or not at all, is written in one write(2).
 inline constexpr size_t kWriteBufferBytes = PIPE_BUF;
 
-// The window of pieces of the file descriptor and the caller's function: a word of at most
-// this many bytes reaches the destination in one piece.
-inline constexpr size_t kPieceBytes = 256;
-
-// The words of format, their conversions fetched from a copy of ap, stored into sink: the
+// The words of format, their conversions fetched from ap, which the caller owns and which
+// is left where the last fetch left it, stored into sink: the
 // length of the whole output, or -1 with errno set: EINVAL for a null format or a refused
 // word, EOVERFLOW for a field or a length beyond an int, or the error of make_room. Where
 // it fails, the bytes before the failing word stay in the window, for the routine to hand
 // on. errno is set only on failure.
-int print_to(Sink *sink, const char *format, va_list ap) noexcept;
+int print_to(Sink *sink, const char *format, va_list *ap) noexcept;
 
 // The sinks: each built here, where its routine starts, and its make_room in a file of its
 // own (room_in_buffer.cpp, ...), which only the routines that build it link.
@@ -78,24 +98,20 @@ bool room_in_write_buffer(Sink *sink, size_t wanted) noexcept;
 bool room_in_growing_block(Sink *sink, size_t wanted) noexcept;
 
 // A bounded buffer, block, of capacity bytes, its terminator's included: the window up to
-// the terminator's byte, and then spare, a window of kPieceBytes whose bytes only count.
-inline Sink buffer_sink(char *block, size_t capacity, char *spare) noexcept {
-  Sink sink;
-  sink.at = sink.start = block;
+// the terminator's byte, and then the sink's spare window, whose bytes only count.
+inline void start_buffer(BufferSink *sink, char *block, size_t capacity) noexcept {
+  sink->at = sink->start = block;
   // A buffer of no bytes has no room at all.
-  sink.end = capacity == 0 ? block : block + capacity - 1;
-  sink.make_room = room_in_buffer;
-  sink.block = block;
-  sink.capacity = capacity;
-  sink.spare = spare;
-  return sink;
+  sink->end = capacity == 0 ? block : block + capacity - 1;
+  sink->make_room = room_in_buffer;
 }
 
 // zu_vsnprintf, for it and zu_snprintf: the words before a failing one make a string of
-// their own too.
-inline int print_to_buffer(char *buf, size_t n, const char *format, va_list ap) noexcept {
-  char spare[kPieceBytes];
-  Sink to_buffer = buffer_sink(buf, n, spare);
+// their own too. ap is the caller's own, taken as the engine fetches.
+[[gnu::always_inline]] inline int print_to_buffer(char *buf, size_t n, const char *format,
+                                              va_list *ap) noexcept {
+  BufferSink to_buffer;
+  start_buffer(&to_buffer, buf, n);
   const int length = print_to(&to_buffer, format, ap);
   if (n > 0) {
     // After the bytes stored, or at the last byte once the buffer filled.
@@ -106,8 +122,8 @@ inline int print_to_buffer(char *buf, size_t n, const char *format, va_list ap) 
 }
 
 // Pieces of a window of pieces (kPieceBytes) to the caller's function, one for each word.
-inline Sink callback_sink(zu_put_function put, void *context, char *pieces) noexcept {
-  Sink sink;
+inline CallbackSink callback_sink(zu_put_function put, void *context, char *pieces) noexcept {
+  CallbackSink sink;
   sink.at = sink.start = pieces;
   sink.end = pieces + kPieceBytes;
   sink.make_room = room_for_callback;
@@ -118,8 +134,8 @@ inline Sink callback_sink(zu_put_function put, void *context, char *pieces) noex
 }
 
 // Pieces of a window of pieces written to fd, one write(2) of one byte for every byte.
-inline Sink fd_sink(int fd, char *pieces) noexcept {
-  Sink sink;
+inline FdSink fd_sink(int fd, char *pieces) noexcept {
+  FdSink sink;
   sink.at = sink.start = pieces;
   sink.end = pieces + kPieceBytes;
   sink.make_room = room_for_fd;
@@ -128,8 +144,8 @@ inline Sink fd_sink(int fd, char *pieces) noexcept {
 }
 
 // The buffer of zu_vwritef, written to fd whole once it is full and more bytes come.
-inline Sink write_buffer_sink(int fd, char *buffer, size_t capacity) noexcept {
-  Sink sink;
+inline FdSink write_buffer_sink(int fd, char *buffer, size_t capacity) noexcept {
+  FdSink sink;
   sink.at = sink.start = buffer;
   sink.end = buffer + capacity;
   sink.make_room = room_in_write_buffer;
@@ -140,8 +156,8 @@ inline Sink write_buffer_sink(int fd, char *buffer, size_t capacity) noexcept {
 
 // A heap block that grows as it fills, with room kept for a terminator; none until the
 // first byte.
-inline Sink growing_block_sink() noexcept {
-  Sink sink;
+inline BlockSink growing_block_sink() noexcept {
+  BlockSink sink;
   sink.make_room = room_in_growing_block;
   return sink;
 }

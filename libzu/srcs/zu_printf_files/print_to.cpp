@@ -15,8 +15,8 @@ namespace zu::detail {
 namespace {
 
 constexpr char kNullString[] = "(null)";
-constexpr char kLowerHexDigits[] = "0123456789abcdef";
-constexpr char kUpperHexDigits[] = "0123456789ABCDEF";
+// The lower-case hexadecimal digits, then the upper-case ones.
+constexpr char kHexDigits[] = "0123456789abcdef0123456789ABCDEF";
 
 // Room for the longest text that a number makes of its digits: 20 decimal digits, or a
 // pointer's 0x and 16 hexadecimal ones.
@@ -41,11 +41,15 @@ int overflow() noexcept {
   if (n != 0) store_run(to, c, n);
 }
 
-// The sink's window, held in the word loop's own frame: the bytes stored through it cannot
-// alias the pointers, which go back to the sink only around its make_room.
+bool put_piece(Sink *sink, const char *text, char c, size_t n) noexcept;
+
+// The sink's window, held in the word loop's own registers: nothing takes its address, so
+// the bytes stored through it cannot alias the pointers, which go back to the sink only
+// around a call that takes the sink.
 class Window {
  public:
-  explicit Window(Sink *sink) noexcept : sink_(sink), at_(sink->at), end_(sink->end) {}
+  explicit Window(Sink *sink) noexcept
+      : sink_(sink), at_(sink->at), end_(sink->end) {}
   Window(const Window &) = delete;
   Window &operator=(const Window &) = delete;
   ~Window() {
@@ -64,44 +68,27 @@ class Window {
   bool make_room(size_t wanted) noexcept {
     sink_->at = at_;
     const bool made = sink_->make_room(sink_, wanted);
-    at_ = sink_->at;
-    end_ = sink_->end;
+    reload();
     return made;
   }
   bool end_word() noexcept {
     return !sink_->piece_per_word || make_room(0);
   }
-
-  // A word's bytes, as far as the window has room and then through make_room: for a word
-  // that is longer than the window or than the room left in it. Out of line, as the other
-  // pieces: they are the rare path, and the word loop stays small.
-  [[gnu::noinline]] bool bytes(const char *text, size_t n) noexcept {
-    while (n > room()) {
-      const size_t k = room();
-      copy_bytes(at_, text, k);
-      at_ += k;
-      text += k;
-      n -= k;
-      if (!make_room(n)) return false;
-    }
-    copy_bytes(take(n), text, n);
-    return true;
+  // A word's bytes as far as the window has room and then through make_room: for a word
+  // that is longer than the window or than the room left in it.
+  bool bytes(const char *text, size_t n) noexcept {
+    sink_->at = at_;
+    const bool stored = put_piece(sink_, text, '\0', n);
+    reload();
+    return stored;
   }
-  [[gnu::noinline]] bool fill(char c, size_t n) noexcept {
-    while (n > room()) {
-      const size_t k = room();
-      fill_bytes(at_, c, k);
-      at_ += k;
-      n -= k;
-      if (!make_room(n)) return false;
-    }
-    fill_bytes(take(n), c, n);
-    return true;
+  [[nodiscard]] Sink *sink() noexcept {
+    sink_->at = at_;
+    return sink_;
   }
-  [[gnu::noinline]] bool byte(char c) noexcept {
-    if (at_ == end_ && !make_room(1)) return false;
-    *at_++ = c;
-    return true;
+  void reload() noexcept {
+    at_ = sink_->at;
+    end_ = sink_->end;
   }
 
  private:
@@ -109,6 +96,26 @@ class Window {
   char *at_;
   char *end_;
 };
+
+// The pieces are the rare path, out of line, each over a window of its own: the word loop
+// stays small.
+// n bytes of text, or where text is null n bytes of c.
+[[gnu::noinline]] bool put_piece(Sink *sink, const char *text, char c, size_t n) noexcept {
+  Window window(sink);
+  for (;;) {
+    const size_t k = n < window.room() ? n : window.room();
+    char *to = window.take(k);
+    if (text == nullptr) {
+      fill_bytes(to, c, k);
+    } else {
+      copy_bytes(to, text, k);
+      text += k;
+    }
+    n -= k;
+    if (n == 0) return true;
+    if (!window.make_room(n)) return false;
+  }
+}
 
 static_assert(ByteSink<Window>);
 
@@ -129,15 +136,14 @@ struct Layout {
   [[nodiscard]] size_t size() const noexcept {
     return left_spaces + lead_size + zeros + body_size + right_spaces;
   }
-  void lead_with(char c) noexcept {
-    lead[lead_size++] = c;
-  }
 };
 
 // The word stored whole at to, which has room for it.
 void store_word(char *to, const Layout &word) noexcept {
   fill_bytes(to, ' ', word.left_spaces);
   to += word.left_spaces;
+  // At most three bytes: a loop, which -O3 would otherwise unroll into three tests.
+#pragma GCC unroll 1
   for (size_t i = 0; i < word.lead_size; i++) *to++ = word.lead[i];
   fill_bytes(to, '0', word.zeros);
   to += word.zeros;
@@ -155,9 +161,10 @@ struct Fields {
   bool minus_in_head;  // a '-' anywhere in the head, a negative precision's included
 };
 
-// Powers of ten up to the largest below kFieldLimit: the digits behind a star join its value.
-constexpr unsigned long kPowersOfTen[] = {1,      10,      100,      1000,      10000,
-                                          100000, 1000000, 10000000, 100000000, 1000000000};
+// Powers of ten up to the largest below kFieldLimit: the digits behind a star join its value
+// by them, and a plain %d counts its digits against them.
+constexpr uint32_t kPowersOfTen[] = {1,      10,      100,      1000,      10000,
+                                     100000, 1000000, 10000000, 100000000, 1000000000};
 
 // The value of a field whose star fetched star_magnitude (0 without a star): a star's value
 // joins the digits behind it, '%*5d' with 3 a width of 35. False when it passes limit.
@@ -175,6 +182,12 @@ constexpr unsigned long kPowersOfTen[] = {1,      10,      100,      1000,      
   return joined <= limit;
 }
 
+// A star's int, out of line: stars are rare, and each fetch is a dozen instructions of
+// code.
+[[gnu::noinline]] int star_value(va_list *ap) noexcept {
+  return va_arg(*ap, int);
+}
+
 // Fetches the word's stars and reads its fields, the flags that have no effect on its
 // conversion dropped: false, with EOVERFLOW, for a field beyond an int. A star of 0 is the
 // '0' flag, and the digits behind it the width.
@@ -183,7 +196,7 @@ constexpr unsigned long kPowersOfTen[] = {1,      10,      100,      1000,      
   fields->flags = word.flags & acting_flags;
   unsigned long start = 0;
   if (word.width.star) {
-    const int star = va_arg(*ap, int);
+    const int star = star_value(ap);
     if (star < 0) fields->flags |= kMinusFlag;
     if (star == 0) fields->flags |= kZeroFlag;
     start = magnitude_of(star);
@@ -203,7 +216,7 @@ constexpr unsigned long kPowersOfTen[] = {1,      10,      100,      1000,      
   bool negative = false;
   start = 0;
   if (word.precision.star) {
-    const int star = va_arg(*ap, int);
+    const int star = star_value(ap);
     negative = star < 0;
     start = magnitude_of(star);
   }
@@ -217,41 +230,14 @@ constexpr unsigned long kPowersOfTen[] = {1,      10,      100,      1000,      
   return true;
 }
 
-// "00" to "ff", two bytes each: lower-case hexadecimal digits, the common ones, are made
-// two at a time.
-struct HexPairs {
-  char bytes[512];
-};
-
-constexpr HexPairs kLowerHexPairs = [] {
-  HexPairs pairs{};
-  for (size_t i = 0; i < 256; i++) {
-    pairs.bytes[2 * i] = kLowerHexDigits[i / 16];
-    pairs.bytes[2 * i + 1] = kLowerHexDigits[i % 16];
-  }
-  return pairs;
-}();
-
 // The hexadecimal digits of value, written backwards so that the last stands just before
 // offset end of digits: the offset of the first.
 size_t hex_digits_before(char *digits, size_t end, unsigned long value, bool upper) noexcept {
-  if (upper) {
-    do {
-      digits[--end] = kUpperHexDigits[value % 16];
-      value /= 16;
-    } while (value != 0);
-    return end;
-  }
-  const size_t last = end;
-  while (value >= 16) {
-    const unsigned long pair = value % 256;
-    value /= 256;
-    end -= 2;
-    digits[end] = kLowerHexPairs.bytes[2 * pair];
-    digits[end + 1] = kLowerHexPairs.bytes[2 * pair + 1];
-  }
-  // One digit is left, or none when the last pair took the highest; 0 has one.
-  if (value != 0 || end == last) digits[--end] = kLowerHexPairs.bytes[2 * value + 1];
+  const char *hex = upper ? kHexDigits + 16 : kHexDigits;
+  do {
+    digits[--end] = hex[value % 16];
+    value /= 16;
+  } while (value != 0);
   return end;
 }
 
@@ -277,7 +263,8 @@ size_t first_sign(const char *text, size_t n) noexcept {
     const size_t sign = first_sign(text, n);
     word->zeros = pad;
     if (sign < n) {
-      word->lead_with(text[sign]);
+      word->lead[0] = text[sign];
+      word->lead_size = 1;
       word->zeros = pad - 1;
       word->zero_at = sign;
     }
@@ -287,21 +274,17 @@ size_t first_sign(const char *text, size_t n) noexcept {
 }
 
 // The length of a %s string cut to at most limit bytes, none read beyond them: C allows
-// an array without a terminator when a precision is given. Its first bytes one by one,
-// the rest by the C library's strnlen, which is async-signal-safe (POSIX.1-2008,
-// Technical Corrigendum 2).
+// an array without a terminator when a precision is given. The C library's strnlen,
+// which is async-signal-safe (POSIX.1-2008, Technical Corrigendum 2), as length_of_text
+// uses strlen.
 size_t cut_length(const char *text, size_t limit) noexcept {
-  const size_t inline_bytes = limit < kBytesMeasuredInline ? limit : kBytesMeasuredInline;
-  for (size_t i = 0; i < inline_bytes; i++) {
-    if (text[i] == '\0') return i;
-  }
-  return inline_bytes + strnlen(text + inline_bytes, limit - inline_bytes);
+  return strnlen(text, limit);
 }
 
 // The digits of value as the conversion makes them, written at the end of digits: where
 // they begin. Precision 0 empties the text "0"; a pointer's 0x is part of its text, so that
 // zero padding goes in front of it.
-inline size_t number_digits(Makes makes, unsigned long value, const Fields &fields,
+[[gnu::noinline]] size_t number_digits(Makes makes, unsigned long value, const Fields &fields,
                             Digits &digits) noexcept {
   size_t first = sizeof digits;
   if (!fields.precision || fields.precision_value != 0 || value != 0) {
@@ -318,16 +301,16 @@ inline size_t number_digits(Makes makes, unsigned long value, const Fields &fiel
   return first;
 }
 
-// The sign, or the 0x or 0X that '#' puts in front of hexadecimal digits: only the flags
-// that act on the conversion are left in flags.
+// The sign, or the 0x or 0X that '#' puts in front of hexadecimal digits, in a word that
+// has no lead yet: only the flags that act on the conversion are left in flags.
 inline void lead_number(Makes makes, bool negative, unsigned flags, Layout *word) noexcept {
-  if (negative) {
-    word->lead_with('-');
-  } else if ((flags & kPlusFlag) != 0) {
-    word->lead_with('+');
+  if (negative || (flags & kPlusFlag) != 0) {
+    word->lead[0] = negative ? '-' : '+';
+    word->lead_size = 1;
   } else if ((flags & kSharpFlag) != 0) {
-    word->lead_with('0');
-    word->lead_with(makes == Makes::upper_hex ? 'X' : 'x');
+    word->lead[0] = '0';
+    word->lead[1] = makes == Makes::upper_hex ? 'X' : 'x';
+    word->lead_size = 2;
   }
 }
 
@@ -392,55 +375,49 @@ inline bool give_space(const Fields &fields, bool zero_padded, Layout *word) noe
 
 // c and %: one byte, the character's low 8 bits or the '%'. Precision 0 empties the text
 // "0": then the character '0' becomes the NUL byte, one byte still.
-inline void lay_out_character(char c, const Fields &fields, Digits &digits, Layout *word) noexcept {
-  if (fields.precision && fields.precision_value == 0 && c == '0') c = '\0';
-  digits[0] = c;
-  lay_out_text(digits, 1, fields, word);
+inline char character_byte(char c, const Fields &fields) noexcept {
+  return fields.precision && fields.precision_value == 0 && c == '0' ? '\0' : c;
 }
 
-// s: the string's bytes, or "(null)", cut to the precision. False when they pass an int.
-inline bool lay_out_string(const char *text, const Fields &fields, Layout *word) noexcept {
-  if (text == nullptr) text = kNullString;
-  size_t n = 0;
-  if (!fields.precision) {
-    n = length_of_text(text);
-    if (n > INT_MAX) return false;
-  } else if (fields.precision_value > 0) {
-    n = cut_length(text, static_cast<size_t>(fields.precision_value));
-  }
-  lay_out_text(text, n, fields, word);
-  return true;
+// s: the length of the string's bytes, cut to the precision.
+inline size_t string_length(const char *text, const Fields &fields) noexcept {
+  if (!fields.precision) return length_of_text(text);
+  if (fields.precision_value <= 0) return 0;
+  return cut_length(text, static_cast<size_t>(fields.precision_value));
 }
 
-// A value as its conversion fetches it: an integer's magnitude and sign, or a pointer.
+// A value as its conversion fetches it: an integer's magnitude and sign, or a pointer's
+// bits, a string's included. Two words, which a call returns in registers.
 struct Fetched {
-  unsigned long magnitude = 0;
-  bool negative = false;
-  const char *text = nullptr;
+  unsigned long magnitude;
+  bool negative;
+
+  [[nodiscard]] const char *text() const noexcept {
+    return reinterpret_cast<const char *>(magnitude);
+  }
 };
 
+// Inline in the conversion word, whose fetch it is on every call; the plain words but %d
+// take it out of line (plain_fetch), as each fetch is a dozen instructions of code.
 [[gnu::always_inline]] inline Fetched fetch(Fetches fetches, bool wide, va_list *ap) noexcept {
-  Fetched value;
   switch (fetches) {
     case Fetches::int_value: {
       const long n = wide ? va_arg(*ap, long) : va_arg(*ap, int);
-      value.magnitude = magnitude_of(n);
-      value.negative = n < 0;
-      break;
+      return {magnitude_of(n), n < 0};
     }
     case Fetches::unsigned_value:
-      value.magnitude = wide ? va_arg(*ap, unsigned long) : va_arg(*ap, unsigned);
-      break;
+      return {wide ? va_arg(*ap, unsigned long) : va_arg(*ap, unsigned), false};
     case Fetches::pointer:
-      value.magnitude = reinterpret_cast<uintptr_t>(va_arg(*ap, void *));
-      break;
     case Fetches::string:
-      value.text = static_cast<const char *>(va_arg(*ap, void *));
-      break;
+      return {reinterpret_cast<uintptr_t>(va_arg(*ap, void *)), false};
     case Fetches::nothing:
       break;
   }
-  return value;
+  return {0, false};
+}
+
+[[gnu::noinline]] Fetched plain_fetch(Fetches fetches, bool wide, va_list *ap) noexcept {
+  return fetch(fetches, wide, ap);
 }
 
 // The word's value fetched and laid out: false when the word is refused (EINVAL) or its
@@ -448,35 +425,45 @@ struct Fetched {
 // fetches nothing.
 [[gnu::always_inline]] inline bool lay_out(const PercentWord &word, va_list *ap, Digits &digits,
                                            Layout *laid) noexcept {
-  if (!is_conversion(word.letter) || conversion_of(word.letter).makes == Makes::refused) {
+  const Conversion *conversion = conversion_of(word.letter);
+  if (conversion == nullptr || conversion->makes == Makes::refused) {
     errno = EINVAL;
     return false;
   }
-  const Conversion &conversion = conversion_of(word.letter);
   Fields fields{};
-  if (!read_fields(word, conversion.flags, ap, &fields)) return false;
-  const Fetched value = fetch(conversion.fetches, word.wide, ap);
-  bool fits = true;
-  switch (conversion.makes) {
-    case Makes::character: {
+  if (!read_fields(word, conversion->flags, ap, &fields)) return false;
+  const Fetched value = fetch(conversion->fetches, word.wide, ap);
+  // The texts, which one lay_out_text pads: a character, the '%', or the string's bytes
+  // (or "(null)"), which must not pass an int.
+  const char *text = digits;
+  size_t n = 1;
+  switch (conversion->makes) {
+    case Makes::character:
       // The character of a negative value too: its magnitude's low byte, negated.
-      const unsigned long bits = value.negative ? 0 - value.magnitude : value.magnitude;
-      lay_out_character(static_cast<char>(bits), fields, digits, laid);
+      digits[0] = character_byte(
+          static_cast<char>(value.negative ? 0 - value.magnitude : value.magnitude), fields);
       break;
-    }
     case Makes::percent:
-      lay_out_character('%', fields, digits, laid);
+      digits[0] = character_byte('%', fields);
       break;
     case Makes::string_bytes:
-      fits = lay_out_string(value.text, fields, laid);
+      text = value.text() == nullptr ? kNullString : value.text();
+      n = string_length(text, fields);
+      if (n > INT_MAX) {
+        errno = EOVERFLOW;
+        return false;
+      }
       break;
     default:
-      fits = lay_out_number(conversion.makes, value.magnitude, value.negative, fields, digits,
-                            laid);
-      break;
+      if (lay_out_number(conversion->makes, value.magnitude, value.negative, fields, digits,
+                         laid)) {
+        return true;
+      }
+      errno = EOVERFLOW;
+      return false;
   }
-  if (!fits) errno = EOVERFLOW;
-  return fits;
+  lay_out_text(text, n, fields, laid);
+  return true;
 }
 
 struct Text {
@@ -484,40 +471,40 @@ struct Text {
   size_t size;
 };
 
-// The text of a plain word, '%', at most one 'l' and a letter of the short path: its value
-// fetched and made at once, in digits, or the string's own bytes.
+// The text of a plain word, '%', at most one 'l' and a letter of the short path, but the
+// int of a plain %d: its value fetched and made at once, in digits, or the string's own
+// bytes.
 Text plain_text(const Conversion &conversion, bool wide, va_list *ap, Digits &digits) noexcept {
   // Digits as a word without flags or fields makes them.
   constexpr Fields kNoFields{};
-  size_t first = sizeof digits;
   switch (conversion.makes) {
-    case Makes::decimal:
-      if (conversion.fetches == Fetches::int_value) {
-        if (!wide) {
-          first = signed_digits_before(digits, first, va_arg(*ap, int));
-        } else {
-          first = signed_digits_before(digits, first, va_arg(*ap, long));
-        }
-        break;
-      }
-      [[fallthrough]];
-    case Makes::lower_hex:
-    case Makes::upper_hex:
-    case Makes::pointer: {
-      const Fetched value = fetch(conversion.fetches, wide, ap);
-      first = number_digits(conversion.makes, value.magnitude, kNoFields, digits);
-      break;
-    }
-    case Makes::character:
-      digits[0] = static_cast<char>(wide ? va_arg(*ap, long) : va_arg(*ap, int));
-      return {digits, 1};
-    default: {  // the string's bytes
+    case Makes::string_bytes: {
       const char *text = static_cast<const char *>(va_arg(*ap, void *));
       if (text == nullptr) text = kNullString;
       return {text, length_of_text(text)};
     }
+    default: {
+      const Fetched value = plain_fetch(conversion.fetches, wide, ap);
+      if (conversion.makes == Makes::character) {
+        // The character of a negative value too: its magnitude's low byte, negated.
+        digits[0] = static_cast<char>(value.negative ? 0 - value.magnitude : value.magnitude);
+        return {digits, 1};
+      }
+      size_t first = number_digits(conversion.makes, value.magnitude, kNoFields, digits);
+      if (value.negative) digits[--first] = '-';
+      return {digits + first, sizeof digits - first};
+    }
   }
-  return {digits + first, sizeof digits - first};
+}
+
+// The number of decimal digits of magnitude: the bits' estimate of it, floor(bits *
+// log10(2)), and one more where the magnitude reaches the next power of ten. 0 and 1 have
+// one digit, as 1 has.
+inline size_t decimal_count(uint32_t magnitude) noexcept {
+  const uint32_t at_least_one = magnitude | 1;
+  const auto bits = static_cast<unsigned>(32 - __builtin_clz(at_least_one));
+  const unsigned estimate = bits * 1233 >> 12;
+  return estimate + (at_least_one >= kPowersOfTen[estimate] ? 1 : 0);
 }
 
 // The words of one call, as walk_words hands them over, stored through the window: each
@@ -527,18 +514,19 @@ class Words {
   Words(Sink *sink, va_list *ap) noexcept : window_(sink), ap_(ap) {}
 
   [[nodiscard]] int length() const noexcept {
-    return length_;
+    return static_cast<int>(kFieldLimit - left_);
   }
 
   bool text(const char *bytes, long n) noexcept {
     return hand_on(bytes, static_cast<size_t>(n));
   }
   bool plain(const char *word, int n) noexcept {
+    if (n == 2 && in_class(word[1], kPlainIntLetters)) return plain_int(va_arg(*ap_, int));
     Digits digits;
-    const Text made = plain_text(conversion_of(word[n - 1]), n == 3, ap_, digits);
+    const Text made = plain_text(*conversion_of(word[n - 1]), n == 3, ap_, digits);
     return hand_on(made.bytes, made.size);
   }
-  bool conversion(const char * /*word*/, const PercentWord &word) noexcept {
+  bool conversion(const char * /*at*/, const PercentWord &word) noexcept {
     Digits digits;
     Layout laid;
     if (!lay_out(word, ap_, digits, &laid)) return false;
@@ -547,72 +535,102 @@ class Words {
     if (size > window_.room() && !window_.make_room(size)) return false;
     if (size <= window_.room()) {
       store_word(window_.take(size), laid);
-    } else if (!in_pieces(laid)) {
-      return false;
+    } else {
+      const bool stored = in_pieces(window_.sink(), laid);
+      window_.reload();
+      if (!stored) return false;
     }
     return window_.end_word();
   }
-  static void too_long(const char * /*word*/) noexcept {
+  static void too_long(const char * /*at*/) noexcept {
     overflow();
   }
 
  private:
-  // The size added to the length: false, with EOVERFLOW, when the total would pass an int,
-  // before anything of the word is stored.
+  // The size taken from what is left of an int: false, with EOVERFLOW, when the total
+  // would pass it, before anything of the word is stored.
   bool counted(size_t size) noexcept {
-    if (size > static_cast<size_t>(INT_MAX - length_)) return overflow() == 0;
-    length_ += static_cast<int>(size);
+    if (size > left_) return overflow() == 0;
+    left_ -= size;
     return true;
   }
 
   // The size bytes of text, as a word of their own.
   [[gnu::always_inline]] bool hand_on(const char *text, size_t size) noexcept {
-    if (!counted(size)) return false;
-    if (size <= window_.room()) {
-      copy_bytes(window_.take(size), text, size);
-    } else if (!window_.make_room(size) || !window_.bytes(text, size)) {
+    return counted(size) && store(text, size);
+  }
+  // A byte, or a text long enough for the C library's memcpy, in place; a short text, or
+  // one that needs room, through store_text, whose copy by words is too long to inline
+  // at every word.
+  [[gnu::always_inline]] bool store(const char *text, size_t size) noexcept {
+    if (size == 1 && window_.room() != 0) {
+      *window_.take(1) = text[0];
+      return window_.end_word();
+    }
+    if (size >= kLongCopy && size <= window_.room()) {
+      memcpy(window_.take(size), text, size);
+      return window_.end_word();
+    }
+    const bool stored = store_text(window_.sink(), text, size);
+    window_.reload();
+    return stored;
+  }
+  [[gnu::noinline]] static bool store_text(Sink *sink, const char *text, size_t size) noexcept {
+    Window window(sink);
+    if (size <= window.room()) {
+      copy_bytes(window.take(size), text, size);
+    } else if (!window.make_room(size) || !window.bytes(text, size)) {
       return false;
     }
-    return window_.end_word();
+    return window.end_word();
   }
 
-  // The word in pieces, for a word that is longer than the window or than the room left.
-  [[gnu::noinline]] bool in_pieces(const Layout &word) noexcept {
-    if (!window_.fill(' ', word.left_spaces)) return false;
-    for (size_t i = 0; i < word.lead_size; i++) {
-      if (!window_.byte(word.lead[i])) return false;
-    }
-    if (!window_.fill('0', word.zeros)) return false;
-    if (word.zero_at < word.body_size) {
-      const size_t after = word.zero_at + 1;
-      return window_.bytes(word.body, word.zero_at) && window_.byte('0') &&
-             window_.bytes(word.body + after, word.body_size - after) &&
-             window_.fill(' ', word.right_spaces);
-    }
-    return window_.bytes(word.body, word.body_size) && window_.fill(' ', word.right_spaces);
+  // The commonest word: its digits counted first, and then, where the window has room,
+  // written in place, the last first.
+  bool plain_int(int value) noexcept {
+    const auto bits = static_cast<uint32_t>(value);
+    const uint32_t magnitude = value < 0 ? 0 - bits : bits;
+    const size_t sign = value < 0 ? 1 : 0;
+    const size_t size = sign + decimal_count(magnitude);
+    if (!counted(size)) return false;
+    Digits digits;
+    const bool in_place = size <= window_.room();
+    char *to = in_place ? window_.take(size) : digits;
+    to[0] = '-';
+    digits_of(to + sign, size - sign, magnitude);
+    return in_place ? window_.end_word() : store(digits, size);
+  }
+
+  // The word in pieces, for a word that is longer than the window or than the room left:
+  // the spaces, the lead, the zeros, the body (its byte at zero_at as '0') and the spaces.
+  [[gnu::noinline]] static bool in_pieces(Sink *sink, const Layout &word) noexcept {
+    const size_t zero_at = word.zero_at < word.body_size ? word.zero_at : word.body_size;
+    const size_t after = zero_at < word.body_size ? zero_at + 1 : zero_at;
+    return put_piece(sink, nullptr, ' ', word.left_spaces) &&
+           put_piece(sink, word.lead, '\0', word.lead_size) &&
+           put_piece(sink, nullptr, '0', word.zeros) &&
+           put_piece(sink, word.body, '\0', zero_at) &&
+           put_piece(sink, nullptr, '0', after - zero_at) &&
+           put_piece(sink, word.body + after, '\0', word.body_size - after) &&
+           put_piece(sink, nullptr, ' ', word.right_spaces);
   }
 
   Window window_;
   va_list *ap_;
-  int length_ = 0;
+  // What is left of an int for the words still to come.
+  size_t left_ = kFieldLimit;
 };
 
 }  // namespace
 
-int print_to(Sink *sink, const char *format, va_list ap) noexcept {
+int print_to(Sink *sink, const char *format, va_list *ap) noexcept {
   if (format == nullptr) {
     errno = EINVAL;
     return -1;
   }
-  va_list args;
-  va_copy(args, ap);
-  int length = -1;
-  {
-    Words words(sink, &args);
-    if (format[walk_words(format, words)] == '\0') length = words.length();
-  }
-  va_end(args);
-  return length;
+  Words words(sink, ap);
+  if (format[walk_words(format, words)] != '\0') return -1;
+  return words.length();
 }
 
 }  // namespace zu::detail

@@ -6,9 +6,10 @@ namespace zu::detail {
 // The pieces held, if any, handed to the caller's function; a stop leaves errno as the
 // function left it, since it knows why it stopped.
 bool room_for_callback(Sink *sink, size_t /*wanted*/) noexcept {
-  const auto held = static_cast<size_t>(sink->at - sink->start);
-  sink->at = sink->start;
-  return held == 0 || sink->callback(sink->context, sink->start, held) == 0;
+  auto *callback = static_cast<CallbackSink *>(sink);
+  const auto held = static_cast<size_t>(callback->at - callback->start);
+  callback->at = callback->start;
+  return held == 0 || callback->callback(callback->context, callback->start, held) == 0;
 }
 
 }  // namespace zu::detail

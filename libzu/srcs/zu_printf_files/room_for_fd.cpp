@@ -7,11 +7,12 @@ namespace zu::detail {
 // The bytes held, one write(2) each. A byte that cannot be written ends the output: nothing
 // after it is tried.
 bool room_for_fd(Sink *sink, size_t /*wanted*/) noexcept {
-  const char *held = sink->start;
-  const char *end = sink->at;
-  sink->at = sink->start;
+  auto *to_fd = static_cast<FdSink *>(sink);
+  const char *held = to_fd->start;
+  const char *end = to_fd->at;
+  to_fd->at = to_fd->start;
   for (; held != end; held++) {
-    if (!write_byte(sink->fd, held)) return false;
+    if (!write_byte(to_fd->fd, held)) return false;
   }
   return true;
 }

@@ -6,9 +6,10 @@ namespace zu::detail {
 // Once the buffer is full, the window is the spare one, emptied each time it fills: what
 // does not fit only counts in the length.
 bool room_in_buffer(Sink *sink, size_t /*wanted*/) noexcept {
-  if (sink->at != sink->end) return true;
-  sink->at = sink->start = sink->spare;
-  sink->end = sink->spare + kPieceBytes;
+  auto *buffer = static_cast<BufferSink *>(sink);
+  if (buffer->at != buffer->end) return true;
+  buffer->at = buffer->start = buffer->spare;
+  buffer->end = buffer->spare + kPieceBytes;
   return true;
 }
 

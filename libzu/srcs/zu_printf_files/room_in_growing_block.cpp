@@ -27,14 +27,15 @@ size_t grown_capacity(size_t capacity, size_t needed) noexcept {
 // Room for wanted bytes more and the terminator. realloc leaves the block whole when it
 // fails; a large block it moves by remapping its pages, with no second copy of it.
 bool room_in_growing_block(Sink *sink, size_t wanted) noexcept {
-  const auto stored = static_cast<size_t>(sink->at - sink->block);
-  const size_t capacity = grown_capacity(sink->capacity, stored + wanted + 1);
-  auto *block = static_cast<char *>(realloc(sink->block, capacity));
+  auto *growing = static_cast<BlockSink *>(sink);
+  const auto stored = static_cast<size_t>(growing->at - growing->block);
+  const size_t capacity = grown_capacity(growing->capacity, stored + wanted + 1);
+  auto *block = static_cast<char *>(realloc(growing->block, capacity));
   if (block == nullptr) return false;
-  sink->block = sink->start = block;
-  sink->at = block + stored;
-  sink->end = block + capacity - 1;
-  sink->capacity = capacity;
+  growing->block = growing->start = block;
+  growing->at = block + stored;
+  growing->end = block + capacity - 1;
+  growing->capacity = capacity;
   return true;
 }
 

@@ -8,9 +8,10 @@ namespace zu::detail {
 // still one write, the routine's last. A failed write empties the buffer, the bytes before
 // it written.
 bool room_in_write_buffer(Sink *sink, size_t /*wanted*/) noexcept {
-  if (sink->at != sink->end) return true;
-  sink->at = sink->start;
-  return write_all(sink->fd, sink->start, sink->capacity);
+  auto *to_fd = static_cast<FdSink *>(sink);
+  if (to_fd->at != to_fd->end) return true;
+  to_fd->at = to_fd->start;
+  return write_all(to_fd->fd, to_fd->start, to_fd->capacity);
 }
 
 }  // namespace zu::detail

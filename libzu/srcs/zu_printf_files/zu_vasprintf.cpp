@@ -9,7 +9,7 @@ namespace {
 // The stored text, terminated, in a block of exactly its length and the terminator: the
 // growing block cut down to it (an empty output has made no block yet). Null when out of
 // memory, the growing block freed.
-char *exact_string(const zu::detail::Sink &block) noexcept {
+char *exact_string(const zu::detail::BlockSink &block) noexcept {
   const auto stored = static_cast<size_t>(block.at - block.block);
   auto *text = static_cast<char *>(realloc(block.block, stored + 1));
   if (text == nullptr) {
@@ -24,8 +24,11 @@ char *exact_string(const zu::detail::Sink &block) noexcept {
 
 int zu_vasprintf(char **out, const char *format, va_list ap) noexcept {
   const int errno_before = errno;
-  zu::detail::Sink to_block = zu::detail::growing_block_sink();
-  const int length = zu::detail::print_to(&to_block, format, ap);
+  zu::detail::BlockSink to_block = zu::detail::growing_block_sink();
+  va_list args;
+  va_copy(args, ap);
+  const int length = zu::detail::print_to(&to_block, format, &args);
+  va_end(args);
   if (length < 0) {
     free(to_block.block);
     *out = nullptr;
