@@ -234,9 +234,10 @@ constexpr uint32_t kPowersOfTen[] = {1,      10,      100,      1000,      10000
 // offset end of digits: the offset of the first.
 size_t hex_digits_before(char *digits, size_t end, unsigned long value, bool upper) noexcept {
   const char *hex = upper ? kHexDigits + 16 : kHexDigits;
+  // The shift's own zero test ends the loop: no copy of the value is kept to compare.
   do {
-    digits[--end] = hex[value % 16];
-    value /= 16;
+    digits[--end] = hex[value & 15];
+    value >>= 4;
   } while (value != 0);
   return end;
 }
