@@ -88,12 +88,24 @@ inline constexpr size_t kLongCopy = 17;
 // the destinations store what they are handed. A text of more than 16 bytes is left to the
 // C library's memcpy, a vector at a time; it is async-signal-safe (POSIX.1-2008, Technical
 // Corrigendum 2), as the engine must be. A shorter one is two loads and two stores at most,
-// for less than the call would cost.
+// for less than the call would cost. The shortest texts, a number's few digits or a word
+// of text between two conversions, are told apart first: two or three bytes in two tests.
 inline void store_text(char *to, const char *text, size_t n) noexcept {
-  if (n >= kLongCopy) {
+  using word_moves::move_ends;
+  auto *bytes = reinterpret_cast<unsigned char *>(to);
+  const auto *from = reinterpret_cast<const unsigned char *>(text);
+  if (n < 4) {
+    if (n >= 2) {
+      move_ends<uint16_t>(bytes, from, n);
+    } else if (n == 1) {
+      bytes[0] = from[0];
+    }
+  } else if (n >= kLongCopy) {
     memcpy(to, text, n);
+  } else if (n >= 8) {
+    move_ends<uint64_t>(bytes, from, n);
   } else {
-    move_bytes(to, text, n);
+    move_ends<uint32_t>(bytes, from, n);
   }
 }
 
