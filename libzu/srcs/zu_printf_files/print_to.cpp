@@ -98,17 +98,18 @@ class Window {
 };
 
 // The pieces are the rare path, out of line, each over a window of its own: the word loop
-// stays small.
+// stays small, and so does the piece, whose bytes go to the C library's memset and memcpy
+// (async-signal-safe, POSIX.1-2008, Technical Corrigendum 2) rather than copies inline.
 // n bytes of text, or where text is null n bytes of c.
 [[gnu::noinline]] bool put_piece(Sink *sink, const char *text, char c, size_t n) noexcept {
   Window window(sink);
   for (;;) {
     const size_t k = n < window.room() ? n : window.room();
     char *to = window.take(k);
-    if (text == nullptr) {
-      fill_bytes(to, c, k);
-    } else {
-      copy_bytes(to, text, k);
+    if (k != 0 && text == nullptr) {
+      memset(to, c, k);
+    } else if (k != 0) {
+      memcpy(to, text, k);
       text += k;
     }
     n -= k;
