@@ -13,8 +13,9 @@
 //
 // The format is cut into words as the engine cuts them, so that every argument is passed
 // with the very type its conversion fetches. Each word alone goes to the engine and to the
-// stages on every destination (engine_agreement.h), which must agree, and what they make
-// is checked against the expectation:
+// stages (engine_agreement.h): the engine on every destination, held to the stages' own
+// destinations for one input in 8 and to what the stages' pieces give for the others
+// (sampled_for); they must agree, and what they make is checked against the expectation:
 // - a number (d, i, u, x, X): snprintf of the same conversion, with what has no effect
 //   here taken out of it (h, the apostrophe, '0' beside a precision, '#' on other than x
 //   and X, '+' and ' ' on other than d and i). Two documented differences are added
@@ -40,7 +41,7 @@
 // The target links the tests' heap recorder and write counter, with
 // -Wl,--wrap=malloc,--wrap=free,--wrap=write: the library's heap calls and writes pass
 // through them. The files of one input in 64 are real (memfd_create); the write seam keeps
-// the bytes of the others' (files_for).
+// the bytes of the others' (sampled_for), and the stages go to every destination for one in 8.
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -404,6 +405,12 @@ int call_with(const Call &call, const Argument *arguments, size_t count, Passed.
   return call(passed...);
 }
 
+// Where an input's calls go: its files, and the stages' destinations.
+struct Sampled {
+  zu_test::Files files;
+  zu_test::Stages stages;
+};
+
 // The format comes from the input: that is the point.
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Wformat-security"
@@ -412,11 +419,12 @@ int call_with(const Call &call, const Argument *arguments, size_t count, Passed.
 // Both engines on every destination: they must agree. What the stages made, and the heap
 // calls they made for it.
 zu_test::Agreement made_by_both(const std::string &format, const std::vector<Argument> &arguments,
-                                zu_test::Files files) {
+                                const Sampled &sampled) {
   zu_test::Agreement agreement;
   call_with(
       [&](auto... passed) {
-        agreement = zu_test::compare_engines_to(files, format.c_str(), passed...);
+        agreement = zu_test::compare_engines_with(sampled.files, sampled.stages, format.c_str(),
+                                                  passed...);
         return 0;
       },
       arguments.data(), arguments.size());
@@ -461,8 +469,8 @@ Staged by_stages(const std::string &format, const std::vector<Argument> &argumen
 #pragma clang diagnostic pop
 
 // The word made alone by both engines and checked against its expectation.
-zu_test::Agreement made_alone(const Word &word, zu_test::Files files) {
-  zu_test::Agreement agreement = made_by_both(word.text, word.arguments, files);
+zu_test::Agreement made_alone(const Word &word, const Sampled &sampled) {
+  zu_test::Agreement agreement = made_by_both(word.text, word.arguments, sampled);
   const Outcome &made = agreement.made;
   const Outcome want = expected(word);
   require(made.result == want.result, "a wrong result", {{"format", word.text}});
@@ -490,11 +498,16 @@ void in_groups(const std::vector<Word> &words, const Call &call) {
 
 // One input in 64, picked by a hash of its bytes, has its file destinations written to
 // files through write(2); the others' writes end in the tests' write seam, which keeps the
-// bytes: a byte a system call would make those destinations most of a run's time.
-zu_test::Files files_for(const uint8_t *data, size_t size) {
+// bytes: a byte a system call would make those destinations most of a run's time. Apart
+// from that pick, one input in 8 sends the stages to every destination; the others' stages
+// go to the caller's function alone, the destinations of the one-pass engine being held to
+// what those pieces give (engine_agreement.h's Stages).
+Sampled sampled_for(const uint8_t *data, size_t size) {
   uint32_t hash = 2166136261u;  // FNV-1a
   for (size_t i = 0; i < size; i++) hash = (hash ^ data[i]) * 16777619u;
-  return hash % 64 == 0 ? zu_test::Files::kWritten : zu_test::Files::kKeptBySeam;
+  return {hash % 64 == 0 ? zu_test::Files::kWritten : zu_test::Files::kKeptBySeam,
+          hash / 64 % 8 == 0 ? zu_test::Stages::kEveryDestination
+                             : zu_test::Stages::kCallerFunctionOnly};
 }
 
 }  // namespace
@@ -533,7 +546,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (!read_arguments(&words.back(), &reader, &budget)) return -1;
   }
   const int fail_pick = reader.take<uint16_t>();
-  const zu_test::Files files = files_for(data, size);
+  const Sampled sampled = sampled_for(data, size);
 
   // Alone, up to the first word that fails: what each makes, and what the stages allocate
   // for it.
@@ -545,7 +558,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   for (const Word &word : words) {
     made_before.push_back(alone.bytes.size());
     allocations_before.push_back(allocations);
-    const zu_test::Agreement agreement = made_alone(word, files);
+    const zu_test::Agreement agreement = made_alone(word, sampled);
     const Outcome &made = agreement.made;
     made_by_each.push_back(made);
     allocations += agreement.stages_allocations;
@@ -562,7 +575,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   in_groups(words, [&](const std::string &group, const std::vector<Argument> &arguments,
                        size_t first, size_t count) {
     const Outcome made =
-        count == 1 ? made_by_each[first] : made_by_both(group, arguments, files).made;
+        count == 1 ? made_by_each[first] : made_by_both(group, arguments, sampled).made;
     grouped.bytes += made.bytes;
     grouped.result = made.result == -1 ? -1 : grouped.result + made.result;
     return made.result != -1;

@@ -383,4 +383,36 @@ TEST(ZuPrintfDifferential, AgreesWithTheStagesOnGeneratedWords) {
   }
 }
 
+// The stages sent to the caller's function alone give each other destination the outcome
+// that the stages sent there make themselves, the file kept by the seam as well as written:
+// what lets a caller of very many comparisons send only a sample of them everywhere.
+TEST(ZuPrintfDifferential, TheStagesPiecesGiveWhatTheStagesMakeOnEveryDestination) {
+  using zu_test::agreement::Engine;
+  using zu_test::agreement::Made;
+  LanguageGenerator generator(zu_test::kCasesSeed + 1);
+  for (int i = 0; i < 1000; i++) {
+    const Case c = generator.next();
+    const zu_test::Files files = i % 2 == 0 ? zu_test::Files::kWritten : zu_test::Files::kKeptBySeam;
+    Made everywhere;
+    Made followed;
+    with_arguments(c, [&](const char *format, auto... args) {
+      const auto made = [&](zu_test::Stages stages, const char *f, ...) {
+        va_list ap;
+        va_start(ap, f);
+        Made result = zu_test::agreement::made_by(Engine::kStages, f, ap, nullptr, files, stages);
+        va_end(ap);
+        return result;
+      };
+      everywhere = made(zu_test::Stages::kEveryDestination, format, args...);
+      followed = made(zu_test::Stages::kCallerFunctionOnly, format, args...);
+      return 0;
+    });
+    ASSERT_EQ(everywhere.fault, "") << "format " << c.format.substr(0, 200);
+    for (const zu_test::agreement::Destination &destination : zu_test::agreement::kDestinations) {
+      ASSERT_EQ(followed.*destination.outcome, everywhere.*destination.outcome)
+          << destination.name << ", format " << c.format.substr(0, 200) << ", value " << c.value;
+    }
+  }
+}
+
 }  // namespace

@@ -8,7 +8,9 @@
 // and the destinations of one engine must agree with one another: a buffer holds what fits
 // of the bytes handed to the caller's function, then a NUL, and nothing changes after it.
 // A caller that compares very many calls may have the bytes of the files kept by the tests'
-// write seam instead, which makes no system call (Files).
+// write seam instead, which makes no system call (Files), and may send the stages to the
+// caller's function alone, the one-pass engine's every destination then being held to what
+// the stages' pieces give it (Stages).
 //
 // For the tests and the printf fuzz target, which link the heap recorder and the write
 // counter of this support. No recorder may run around a comparison: it records each call.
@@ -57,6 +59,13 @@ struct Outcome {
 // write(2), or no further than the tests' write seam, which keeps them and makes no system
 // call (WriteCounter::keep_in): the same checks, for callers that compare very many calls.
 enum class Files { kWritten, kKeptBySeam };
+
+// Where the stages themselves go: to every destination, or to the caller's function alone,
+// the other destinations' outcomes then following from the pieces they handed on (each
+// destination's rule below, kDestinations). The one-pass engine goes to every destination
+// either way and is held to those outcomes: the second is for callers that compare very
+// many calls, and that still send a sample of them to every destination of the stages.
+enum class Stages { kEveryDestination, kCallerFunctionOnly };
 
 struct Agreement {
   std::string disagreement;  // the first way in which the engines differ; empty when none
@@ -167,10 +176,14 @@ inline size_t roomy_size(size_t length) { return length + 1 + 64; }
 // A descriptor that is never open: a write on it that passed the seam would fail.
 constexpr int kNeverOpen = INT_MAX;
 
+// What the stages' destinations hold when they agree with the pieces in made.called_back.
+inline void follow_from_pieces(Made *made);
+
 // What engine makes of the format on every destination. The buffers are sized after
 // length, the bytes the stages handed on, or for the stages themselves after their own.
+// The stages to the caller's function alone, when stages says so.
 inline Made made_by(Engine engine, const char *format, va_list ap, const size_t *length,
-                    Files files) {
+                    Files files, Stages stages = Stages::kEveryDestination) {
   Made made;
   const auto fault = [&made](bool broken, const char *what) {
     if (broken && made.fault.empty()) made.fault = what;
@@ -197,6 +210,10 @@ inline Made made_by(Engine engine, const char *format, va_list ap, const size_t 
   fault(one_pass && by_callback.heap_calls != 0, "the call to the caller's function allocated");
   fault(pieces.empty_piece, "the caller's function was handed an empty piece");
   fault(pieces.overflowed, "more bytes were handed on than the comparison holds");
+  if (!one_pass && stages == Stages::kCallerFunctionOnly) {
+    follow_from_pieces(&made);
+    return made;
+  }
   const size_t bytes = length == nullptr ? made.called_back.bytes.size() : *length;
 
   const auto into_buffer = [&](size_t n, Outcome *outcome) {
@@ -342,6 +359,18 @@ constexpr Destination kDestinations[] = {
      [](const Outcome &handed) { return handed.bytes; }},
 };
 
+inline void follow_from_pieces(Made *made) {
+  const Outcome &handed = made->called_back;
+  const bool written = handed.bytes.size() <= kLongestWritten;
+  for (const Destination &destination : kDestinations) {
+    if (destination.outcome == &Made::called_back) continue;
+    const bool to_file =
+        destination.outcome == &Made::written || destination.outcome == &Made::written_whole;
+    if (to_file && !written) continue;
+    made->*destination.outcome = {destination.expected(handed), handed.result, handed.error};
+  }
+}
+
 // Where the destinations of made disagree with the bytes it handed the caller's function;
 // empty when nowhere.
 inline std::string inconsistency(const Made &made, bool written) {
@@ -371,10 +400,11 @@ inline std::string inconsistency(const Made &made, bool written) {
 }  // namespace agreement
 
 inline Agreement compare_engines_v(const char *format, va_list ap,
-                                   Files files = Files::kWritten) {
+                                   Files files = Files::kWritten,
+                                   Stages to = Stages::kEveryDestination) {
   using agreement::Engine;
   using agreement::Made;
-  const Made stages = agreement::made_by(Engine::kStages, format, ap, nullptr, files);
+  const Made stages = agreement::made_by(Engine::kStages, format, ap, nullptr, files, to);
   const size_t length = stages.called_back.bytes.size();
   const Made one_pass = agreement::made_by(Engine::kOnePass, format, ap, &length, files);
   Agreement result{"", stages.called_back, stages.heap_calls};
@@ -411,6 +441,14 @@ inline Agreement compare_engines_to(Files files, const char *format, ...) {
   va_list ap;
   va_start(ap, format);
   Agreement result = compare_engines_v(format, ap, files);
+  va_end(ap);
+  return result;
+}
+
+inline Agreement compare_engines_with(Files files, Stages to, const char *format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  Agreement result = compare_engines_v(format, ap, files, to);
   va_end(ap);
   return result;
 }
