@@ -150,13 +150,21 @@ TEST(ZuWritef, LinesFromEightThreadsAndASignalHandlerArriveWhole) {
   ASSERT_EQ(sigaction(SIGUSR2, &action, &previous), 0);
 
   LineReader reader(ends[0]);
-  std::thread reading([&] { reader.read_to_the_end(); });
+  // No signal before the reader and every writer have started and made their blocks: a
+  // handler that interrupts a thread inside the allocator, which may hold its lock, waits
+  // in its write(2) for the reader, and the reader must then need nothing of that lock.
+  std::atomic<int> started{0};
+  std::thread reading([&] {
+    started++;
+    reader.read_to_the_end();
+  });
   std::atomic<int> wrong{0};
   std::atomic<bool> done[kWriters] = {};
   std::vector<std::thread> writers;
   for (int writer = 0; writer < kWriters; writer++) {
     writers.emplace_back([&, writer] {
       const std::string filler(PIPE_BUF, letter_of(writer));
+      started++;
       for (int seq = 0; seq < kLinesEach; seq++) {
         const int length = length_of_line(writer, seq);
         if (zu_writef(ends[1], "%c%06d %.*s\n", letter_of(writer), seq, length - kFrame,
@@ -167,6 +175,7 @@ TEST(ZuWritef, LinesFromEightThreadsAndASignalHandlerArriveWhole) {
       done[writer] = true;
     });
   }
+  while (started.load() < kWriters + 1) sched_yield();
   // The signals go to the writers in turn.
   for (int i = 0; i < kSignals; i++) {
     const int writer = i % kWriters;
