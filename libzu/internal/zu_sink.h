@@ -97,13 +97,19 @@ bool room_for_fd(Sink *sink, size_t wanted) noexcept;
 bool room_in_write_buffer(Sink *sink, size_t wanted) noexcept;
 bool room_in_growing_block(Sink *sink, size_t wanted) noexcept;
 
+// The window of bytes bytes at start, empty, and the make_room behind it.
+inline void open_window(Sink *sink, char *start, size_t bytes,
+                        bool (*make_room)(Sink *, size_t) noexcept) noexcept {
+  sink->at = sink->start = start;
+  sink->end = start + bytes;
+  sink->make_room = make_room;
+}
+
 // A bounded buffer, block, of capacity bytes, its terminator's included: the window up to
 // the terminator's byte, and then the sink's spare window, whose bytes only count.
 inline void start_buffer(BufferSink *sink, char *block, size_t capacity) noexcept {
-  sink->at = sink->start = block;
   // A buffer of no bytes has no room at all.
-  sink->end = capacity == 0 ? block : block + capacity - 1;
-  sink->make_room = room_in_buffer;
+  open_window(sink, block, capacity == 0 ? 0 : capacity - 1, room_in_buffer);
 }
 
 // zu_vsnprintf, for it and zu_snprintf: the words before a failing one make a string of
@@ -124,9 +130,7 @@ inline void start_buffer(BufferSink *sink, char *block, size_t capacity) noexcep
 // Pieces of a window of pieces (kPieceBytes) to the caller's function, one for each word.
 inline CallbackSink callback_sink(zu_put_function put, void *context, char *pieces) noexcept {
   CallbackSink sink;
-  sink.at = sink.start = pieces;
-  sink.end = pieces + kPieceBytes;
-  sink.make_room = room_for_callback;
+  open_window(&sink, pieces, kPieceBytes, room_for_callback);
   sink.piece_per_word = true;
   sink.callback = put;
   sink.context = context;
@@ -136,9 +140,7 @@ inline CallbackSink callback_sink(zu_put_function put, void *context, char *piec
 // Pieces of a window of pieces written to fd, one write(2) of one byte for every byte.
 inline FdSink fd_sink(int fd, char *pieces) noexcept {
   FdSink sink;
-  sink.at = sink.start = pieces;
-  sink.end = pieces + kPieceBytes;
-  sink.make_room = room_for_fd;
+  open_window(&sink, pieces, kPieceBytes, room_for_fd);
   sink.fd = fd;
   return sink;
 }
@@ -146,9 +148,7 @@ inline FdSink fd_sink(int fd, char *pieces) noexcept {
 // The buffer of zu_vwritef, written to fd whole once it is full and more bytes come.
 inline FdSink write_buffer_sink(int fd, char *buffer, size_t capacity) noexcept {
   FdSink sink;
-  sink.at = sink.start = buffer;
-  sink.end = buffer + capacity;
-  sink.make_room = room_in_write_buffer;
+  open_window(&sink, buffer, capacity, room_in_write_buffer);
   sink.fd = fd;
   sink.capacity = capacity;
   return sink;

@@ -97,22 +97,26 @@ int find_live(const void *block) {
   return -1;
 }
 
-}  // namespace
-
-extern "C" void *__wrap_malloc(size_t size) {
-  if (count_if_in_handler()) return take_from_handler_arena(size);
-  if (!state.recording) return __real_malloc(size);
+// An allocation of size bytes counted and logged: true, with ENOMEM as the real allocator
+// reports it (a caller may pass the cause on), when it is the one that fail_at asked for.
+bool fails_when_counted(size_t size) {
   const int index = state.allocations++;
   if (index < kMaxLogged) {
     state.logged_sizes[index] = size;
     state.logged_stamps[index] = state.clock == nullptr ? 0 : state.clock();
   }
-  if (state.fail_at != 0 && index + 1 == state.fail_at) {
-    state.injected = true;
-    // As the real one reports it: a caller may pass the cause on.
-    errno = ENOMEM;
-    return nullptr;
-  }
+  if (state.fail_at == 0 || index + 1 != state.fail_at) return false;
+  state.injected = true;
+  errno = ENOMEM;
+  return true;
+}
+
+}  // namespace
+
+extern "C" void *__wrap_malloc(size_t size) {
+  if (count_if_in_handler()) return take_from_handler_arena(size);
+  if (!state.recording) return __real_malloc(size);
+  if (fails_when_counted(size)) return nullptr;
   void *block = __real_malloc(size);
   if (block == nullptr) return nullptr;
   assert(state.live_count < kMaxLive);
@@ -131,16 +135,7 @@ extern "C" void *__wrap_realloc(void *block, size_t size) {
   if (count_if_in_handler()) return nullptr;
   const int i = find_live(block);
   if (!state.recording || i < 0) return __real_realloc(block, size);
-  const int index = state.allocations++;
-  if (index < kMaxLogged) {
-    state.logged_sizes[index] = size;
-    state.logged_stamps[index] = state.clock == nullptr ? 0 : state.clock();
-  }
-  if (state.fail_at != 0 && index + 1 == state.fail_at) {
-    state.injected = true;
-    errno = ENOMEM;
-    return nullptr;
-  }
+  if (fails_when_counted(size)) return nullptr;
   void *moved = __real_realloc(block, size);
   if (moved == nullptr) return nullptr;
   state.live_bytes = state.live_bytes - state.live[i].size + size;
