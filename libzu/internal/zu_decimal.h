@@ -29,8 +29,10 @@ inline constexpr auto kDigitPairs = [] {
 template <typename Unsigned>
 inline size_t digits_of(char *digits, size_t end, Unsigned magnitude) noexcept {
   while (magnitude >= 100) {
-    const Unsigned pair = magnitude % 100;
-    magnitude /= 100;
+    // The remainder from the quotient, which the compiler then makes once.
+    const Unsigned rest = magnitude / 100;
+    const auto pair = static_cast<size_t>(magnitude - rest * 100);
+    magnitude = rest;
     end -= 2;
     __builtin_memcpy(digits + end, kDigitPairs.bytes + 2 * pair, 2);
   }
