@@ -16,7 +16,7 @@ status=0
 for program in "$@"; do
   symbols=$("$nm" -C -S -t d --defined-only "$program") || exit 1
   # "address size type name", the name demangled: a routine's own code or anything inside
-  # it, a template's instance for it too ("int zu::detail::print_framed<zu::detail::...").
+  # it, and a template's instance that names it among its arguments ("<zu::detail::NAME(").
   found=$(printf '%s\n' "$symbols" |
     awk -v pattern="(^|[ <])zu::detail::([(]anonymous namespace[)]::)?($stages)[(]" 'NF >= 4 {
       name = $4; for (i = 5; i <= NF; i++) name = name " " $i
