@@ -25,7 +25,9 @@ namespace zu::detail {
 // nothing (then the word is stored in pieces as far as it fits); on a full window it must
 // leave room, or fail. It returns false when the destination fails (a write, the caller's
 // function, no memory), errno telling why, the bytes handed on before it kept and the
-// window emptied: nothing after a failure is tried.
+// window emptied: nothing after a failure is tried. After the last word, hand_on_rest
+// calls make_room(0) for the destinations that hand their bytes on: all that the window
+// holds goes then.
 struct Sink {
   char *at = nullptr;
   char *end = nullptr;
@@ -48,11 +50,9 @@ struct BufferSink : Sink {
   char spare[kPieceBytes];
 };
 
-// A file descriptor, written from a window of pieces or from zu_vwritef's buffer of
-// capacity bytes.
+// A file descriptor, written from a window of pieces or from zu_vwritef's buffer.
 struct FdSink : Sink {
   int fd = -1;
-  size_t capacity = 0;
 };
 
 // The caller's function and its context.
@@ -150,7 +150,6 @@ inline FdSink write_buffer_sink(int fd, char *buffer, size_t capacity) noexcept 
   FdSink sink;
   open_window(&sink, buffer, capacity, room_in_write_buffer);
   sink.fd = fd;
-  sink.capacity = capacity;
   return sink;
 }
 

@@ -2,7 +2,6 @@
 #include <errno.h>
 
 #include "zu_sink.h"
-#include "zu_write.h"
 
 int zu_vwritef(int fd, const char *format, va_list ap) noexcept {
   // A write that a signal interrupts is made again: errno is put back after it.
@@ -14,10 +13,5 @@ int zu_vwritef(int fd, const char *format, va_list ap) noexcept {
   const int length = zu::detail::print_to(&to_fd, format, &args);
   va_end(args);
   // Also after a refused word: the words before it are written, as zu_dprintf writes them.
-  // A write that fails here came first in the output, so its error is the one reported.
-  const int error = errno;
-  const auto held = static_cast<size_t>(to_fd.at - to_fd.start);
-  if (held > 0 && !zu::detail::write_all(fd, to_fd.start, held)) return -1;
-  errno = length < 0 ? error : errno_before;
-  return length;
+  return zu::detail::hand_on_rest(&to_fd, length, errno_before);
 }
