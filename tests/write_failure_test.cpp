@@ -241,6 +241,28 @@ TEST(WriteFailure, EndsTheCallWithTheErrorOfTheFirstFailedWrite) {
   }
 }
 
+// A refused word ends the call with EINVAL after the words before it are written; where
+// writing them fails, that failure came first in the output and its error is the one told.
+TEST(WriteFailure, ARefusedWordAfterAFailedWriteTellsTheWrite) {
+  for (const Routine routine : kRoutines) {
+    SCOPED_TRACE(name_of(routine));
+    const auto refused_to = [routine](int fd) {
+      return attempt_of(fd, [routine, fd] {
+        return routine == Routine::kWritef ? zu_writef(fd, "ab%e", 1.0)
+                                           : zu_dprintf(fd, "ab%e", 1.0);
+      });
+    };
+    expect_failed(refused_to(-1), EBADF, 0, "fd -1");
+    const int fd = memfd_create("refused", 0);
+    ASSERT_GE(fd, 0);
+    const Attempt written = refused_to(fd);
+    EXPECT_EQ(written.result, -1);
+    EXPECT_EQ(written.error, EINVAL) << strerror(written.error);
+    EXPECT_EQ(zu_test::file_contents(fd), "ab");
+    close(fd);
+  }
+}
+
 // A text longer than zu_writef's buffer goes in writes of the buffer's size: those before
 // the one that fails stay written, and nothing after it is tried, the call's last bytes
 // neither.
